@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "ink/point.h"
+#include "ink/stroke.h"
+#include "ink/tool.h"
+
+namespace sv::Geometry {
+
+// Whether a disc of `radius` around `point` touches the stroke's polyline thickened by half its
+// width. A stroke without points is never hit.
+bool hit(const Stroke& stroke, Point point, double radius);
+
+// The polyline with every segment longer than `step` cut into equal parts no longer than `step`.
+// `step` must be positive.
+std::vector<Point> densify(const std::vector<Point>& points, double step);
+
+// What is left of the stroke after removing everything within the disc: the stroke itself when
+// the disc misses, otherwise its pieces in order (possibly none).
+std::vector<Stroke> rubOut(const Stroke& stroke, Point at, double radius);
+
+// Outline of a line, box, oval or arrow between the press point and the current point.
+std::vector<Point> shape(Tool tool, Point from, Point to, double width);
+
+inline constexpr double rubOutStep = 3.0;
+
+}  // namespace sv::Geometry

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "ink/color.h"
+#include "ink/point.h"
+
+namespace sv {
+
+// One drawn mark. A stroke is an immutable value whose data lives in one shared block, so
+// copying a stroke list (every undo snapshot does) copies one pointer per stroke, never points.
+class Stroke {
+public:
+    Stroke(std::vector<Point> points, Rgb color, double width, bool highlighter, bool smooth);
+
+    const std::vector<Point>& points() const { return d_->points; }
+    const Rgb& color() const { return d_->color; }
+    double width() const { return d_->width; }
+    bool highlighter() const { return d_->highlighter; }
+    bool smooth() const { return d_->smooth; }
+
+    // Box of the points themselves, without the width; empty at the origin for no points.
+    const Rect& bounds() const { return d_->bounds; }
+
+    // A stroke with other points and this stroke's colour, width and flags.
+    Stroke withPoints(std::vector<Point> points) const {
+        return Stroke(std::move(points), color(), width(), highlighter(), smooth());
+    }
+
+    // True when both strokes share the same data block.
+    bool sameAs(const Stroke& other) const { return d_ == other.d_; }
+
+private:
+    struct Data {
+        std::vector<Point> points;
+        Rgb color;
+        double width;
+        bool highlighter;
+        bool smooth;
+        Rect bounds;
+    };
+    std::shared_ptr<const Data> d_;
+};
+
+Rect boundsOf(std::span<const Point> points);
+
+}  // namespace sv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sv {
+
+// A key combination: a modifier mask and a virtual key code. Key codes name physical key
+// positions of the US layout, whatever layout is active; the platform layer maps them.
+struct Hotkey {
+    static constexpr std::uint32_t controlKey = 0x1000;
+    static constexpr std::uint32_t optionKey = 0x800;
+    static constexpr std::uint32_t shiftKey = 0x200;
+    static constexpr std::uint32_t cmdKey = 0x100;
+    static constexpr std::uint32_t allModifiers = controlKey | optionKey | shiftKey | cmdKey;
+
+    struct NamedKey {
+        std::string_view name;
+        std::uint32_t code;
+    };
+
+    std::uint32_t mods = 0;
+    std::uint32_t keyCode = 0;
+
+    friend bool operator==(const Hotkey&, const Hotkey&) = default;
+
+    // "Ctrl+Shift+D" and friends; none unless the text names exactly one key and at least one
+    // modifier. Modifier words and key names are case-insensitive, pieces may carry spaces.
+    // An absent text gives none.
+    static std::optional<Hotkey> parse(std::optional<std::string_view> text);
+
+    // Canonical text: modifiers in the order Ctrl, Alt, Shift, Cmd, then the key's name.
+    // None when the key code has no name.
+    static std::optional<std::string> format(std::uint32_t mods, std::uint32_t keyCode);
+
+    static const std::array<NamedKey, 73> named;
+
+    // The name of a key code in `named`, or none.
+    static std::optional<std::string_view> nameOf(std::uint32_t keyCode);
+};
+
+}  // namespace sv

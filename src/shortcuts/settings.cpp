@@ -1,0 +1,191 @@
+#include "shortcuts/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cmath>
+#include <filesystem>
+
+namespace sv {
+
+const Settings::HotkeyMap& Settings::defaultHotkeys() {
+    static const HotkeyMap map{
+        {"toggleOverlay", "Ctrl+Shift+D"}, {"toggleDraw", "Ctrl+Shift+Space"},
+        {"undo", "Ctrl+Shift+Z"},          {"redo", "Ctrl+Shift+Y"},
+        {"clear", "Ctrl+Shift+C"},         {"cursor", "Ctrl+Shift+0"},
+        {"pen", "Ctrl+Shift+1"},           {"highlighter", "Ctrl+Shift+2"},
+        {"eraser", "Ctrl+Shift+3"},        {"rubout", "Ctrl+Shift+4"},
+        {"line", "Ctrl+Shift+5"},          {"box", "Ctrl+Shift+6"},
+        {"oval", "Ctrl+Shift+7"},          {"arrow", "Ctrl+Shift+8"},
+        {"collapse", "Ctrl+Shift+T"},      {"sizeUp", "Ctrl+Shift+Up"},
+        {"sizeDown", "Ctrl+Shift+Down"},
+    };
+    return map;
+}
+
+const std::vector<std::string>& Settings::defaultPalette() {
+    static const std::vector<std::string> palette{"#FF3B30", "#FF9500", "#FFD60A", "#34C759",
+                                                  "#0A84FF", "#AF52DE", "#FFFFFF", "#000000"};
+    return palette;
+}
+
+namespace {
+
+// Each reader returns false when the member has the wrong type; absent and null keep `out`.
+bool readString(const QJsonObject& o, const char* key, std::string& out) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) return true;
+    if (!v.isString()) return false;
+    out = v.toString().toStdString();
+    return true;
+}
+
+bool readNumber(const QJsonObject& o, const char* key, double& out) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) return true;
+    if (!v.isDouble()) return false;
+    // A number too large for a double would be saved back as something no reader accepts.
+    if (!std::isfinite(v.toDouble())) return false;
+    out = v.toDouble();
+    return true;
+}
+
+bool readBool(const QJsonObject& o, const char* key, bool& out) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) return true;
+    if (!v.isBool()) return false;
+    out = v.toBool();
+    return true;
+}
+
+bool readStringList(const QJsonObject& o, const char* key, std::vector<std::string>& out) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) return true;
+    if (!v.isArray()) return false;
+    std::vector<std::string> list;
+    for (const QJsonValue e : v.toArray()) {
+        if (!e.isString()) return false;
+        list.push_back(e.toString().toStdString());
+    }
+    out = std::move(list);
+    return true;
+}
+
+bool readStringMap(const QJsonObject& o, const char* key, Settings::HotkeyMap& out) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) return true;
+    if (!v.isObject()) return false;
+    Settings::HotkeyMap map;
+    const QJsonObject obj = v.toObject();
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        if (!it.value().isString()) return false;
+        map[it.key().toStdString()] = it.value().toString().toStdString();
+    }
+    out = std::move(map);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Settings> Settings::decode(const QByteArray& json) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    const QJsonObject o = doc.object();
+
+    Settings s;
+    const bool ok = readStringList(o, "palette", s.palette) && readString(o, "color", s.color) &&
+                    readNumber(o, "size", s.size) && readString(o, "dockSide", s.dockSide) &&
+                    readBool(o, "collapsed", s.collapsed) && readNumber(o, "floatX", s.floatX) &&
+                    readNumber(o, "floatY", s.floatY) && readStringMap(o, "hotkeys", s.hotkeys);
+    if (!ok) return std::nullopt;
+    // Identifiers from a newer default set join an older file; present entries are kept as
+    // they are, so a cleared shortcut stays cleared.
+    for (const auto& [id, text] : defaultHotkeys()) s.hotkeys.try_emplace(id, text);
+    return s;
+}
+
+std::optional<QByteArray> Settings::encode() const {
+    if (!std::isfinite(size) || !std::isfinite(floatX) || !std::isfinite(floatY)) return std::nullopt;
+    QJsonArray paletteArray;
+    for (const auto& c : palette) paletteArray.append(QString::fromStdString(c));
+    QJsonObject keys;
+    for (const auto& [id, text] : hotkeys) keys.insert(QString::fromStdString(id), QString::fromStdString(text));
+    // QJsonObject keeps its keys sorted, which is the order the file is written in.
+    QJsonObject o;
+    o.insert("palette", paletteArray);
+    o.insert("color", QString::fromStdString(color));
+    o.insert("size", size);
+    o.insert("dockSide", QString::fromStdString(dockSide));
+    o.insert("collapsed", collapsed);
+    o.insert("floatX", floatX);
+    o.insert("floatY", floatY);
+    o.insert("hotkeys", keys);
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+QString SettingsFile::defaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Sketchveil/settings.json");
+}
+
+QString SettingsFile::path() const { return fixedPath_.isEmpty() ? defaultPath() : fixedPath_; }
+
+Settings SettingsFile::load() {
+    const QString p = path();
+    QFile file(p);
+    if (!QFileInfo::exists(p) && !QFileInfo(p).isSymLink()) {
+        Settings defaults;
+        save(defaults);
+        return defaults;
+    }
+    if (file.open(QIODevice::ReadOnly)) {
+        if (auto decoded = Settings::decode(file.readAll())) return *decoded;
+    }
+    badFileOnDisk_ = true;
+    return Settings{};
+}
+
+// Keeps the file that could not be used at start-up as "settings.json.bad", replacing an older
+// copy. A hard link keeps it without reading it (it may be unreadable) and without a moment in
+// which no settings file exists; a plain copy is the fallback.
+bool SettingsFile::keepBadCopy() {
+    namespace fs = std::filesystem;
+    const fs::path current = path().toStdString();
+    const fs::path bad = current.string() + ".bad";
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(current, ec))) return true;  // gone meanwhile: nothing to keep
+    fs::remove(bad, ec);
+    fs::create_hard_link(current, bad, ec);
+    if (!ec) return true;
+    ec.clear();
+    fs::copy_file(current, bad, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+bool SettingsFile::save(const Settings& settings) {
+    const auto bytes = settings.encode();
+    if (!bytes) return false;
+    const QString p = path();
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    if (badFileOnDisk_) {
+        // Never replace the user's unreadable file without keeping it.
+        if (!keepBadCopy()) return false;
+    }
+    QSaveFile file(p);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(*bytes) != bytes->size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) return false;
+    badFileOnDisk_ = false;
+    return true;
+}
+
+}  // namespace sv
