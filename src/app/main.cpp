@@ -1,16 +1,46 @@
-#include <QtGlobal>
-#include <cstdio>
+#include <QApplication>
+#include <QTimer>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/app_controller.h"
 #include "diagnostics/selftest.h"
+#include "platform/x11_windows.h"
 
 namespace {
 
-bool hasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+// Chooses the platform for the interactive program: X11, also inside a Wayland session
+// (through XWayland) until a native Wayland back end exists. Returns false with a message
+// when there is no display to draw on.
+bool prepareDisplay() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::cerr << "sketchveil: no X display to draw on (DISPLAY is not set); start it from a desktop "
+                     "session\n";
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!sv::x11::displayReachable()) {
+        std::cerr << "sketchveil: cannot connect to the X display " << qgetenv("DISPLAY").constData() << '\n';
+        return false;
+    }
+    return true;
+}
+
+int runInteractive(const char* programName) {
+    if (!prepareDisplay()) return 1;
+    // Every motion event of a fast stroke must arrive; the canvas repaints only what changed.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    // The switches are ours, not Qt's: the application object gets only the program name.
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(programName), nullptr};
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sketchveil"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    sv::AppController controller;
+    QTimer::singleShot(0, &controller, &sv::AppController::start);
+    return QApplication::exec();
 }
 
 }  // namespace
@@ -20,9 +50,5 @@ int main(int argc, char** argv) {
     for (const auto& a : args) {
         if (a == "--selftest") return sv::SelfTest::run(std::cout);
     }
-    if (!hasDisplay()) {
-        std::cerr << "sketchveil: no display to draw on (DISPLAY is not set); start it from a desktop session\n";
-        return 1;
-    }
-    return 0;
+    return runInteractive(argc > 0 ? argv[0] : "sketchveil");
 }

@@ -1,0 +1,339 @@
+#include "app/app_controller.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "canvas/canvas_view.h"
+#include "canvas/overlay_window.h"
+#include "platform/screen_registry.h"
+#include "platform/x11_windows.h"
+#include "shortcuts/hotkey.h"
+
+namespace sv {
+
+namespace {
+
+constexpr int raiseIntervalMs = 500;
+
+// Index of the size step nearest to `size`; a tie goes to the earlier, smaller step.
+std::size_t nearestSizeStep(double size) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < Settings::sizes.size(); ++i) {
+        if (std::abs(Settings::sizes[i] - size) < std::abs(Settings::sizes[best] - size)) best = i;
+    }
+    return best;
+}
+
+}  // namespace
+
+AppController::AppController() : AppController(Dependencies{}) {}
+
+AppController::AppController(Dependencies deps)
+    : settingsFile_(std::move(deps.settingsFile)),
+      hotkeys_(std::move(deps.hotkeys)),
+      terminate_(std::move(deps.terminate)),
+      model_(new ToolbarModel(this)) {
+    settings = settingsFile_.load();
+    if (!hotkeys_) hotkeys_ = createHotkeyService();
+    if (!terminate_) terminate_ = [] { QCoreApplication::quit(); };
+    // A press is reported from inside the platform's event dispatch; the action runs after it.
+    connect(hotkeys_.get(), &HotkeyService::pressed, this, &AppController::fireHotkey, Qt::QueuedConnection);
+}
+
+AppController::~AppController() {
+    unregisterAll();
+    for (OverlayWindow* o : overlays_) delete o;
+}
+
+void AppController::start() {
+    if (started_) return;
+    started_ = true;
+    color = colorFromHex(settings.color);
+    size = settings.size;
+    buildActions();
+    rebuildOverlays();
+    watchScreens();
+
+    model_->setPalette(settings.palette);
+    model_->setDock(dockFromText(settings.dockSide).value_or(Dock::left));
+    model_->setCollapsed(settings.collapsed);
+    push();
+
+    if (x11::isActive() && !x11::compositingManagerRunning()) {
+        std::cerr << "sketchveil: no compositing manager is running; translucent ink needs one "
+                     "(for example picom), so the overlays may show black\n";
+    }
+
+    raiseTimer_.setInterval(raiseIntervalMs);
+    connect(&raiseTimer_, &QTimer::timeout, this, &AppController::raiseChrome);
+    raiseTimer_.start();
+
+    registerAll();
+}
+
+void AppController::buildActions() {
+    auto select = [this](Tool t) { return [this, t] { selectTool(t); }; };
+    actions_ = {
+        {"cursor", "Cursor (click through)", [this] { setCursorMode(); }},
+        {"pen", "Pen", select(Tool::pen)},
+        {"highlighter", "Highlighter", select(Tool::highlighter)},
+        {"eraser", "Eraser (whole stroke)", select(Tool::eraser)},
+        {"rubout", "Rub out (part of stroke)", select(Tool::rubout)},
+        {"line", "Line", select(Tool::line)},
+        {"box", "Box", select(Tool::box)},
+        {"oval", "Oval", select(Tool::oval)},
+        {"arrow", "Arrow", select(Tool::arrow)},
+        {"undo", "Undo", [this] { undo(); }},
+        {"redo", "Redo", [this] { redo(); }},
+        {"clear", "Clear all", [this] { clear(); }},
+        {"sizeUp", "Bigger pen size", [this] { stepSize(+1); }},
+        {"sizeDown", "Smaller pen size", [this] { stepSize(-1); }},
+        {"toggleDraw", "Switch between draw and cursor", [this] { toggleDraw(); }},
+        {"toggleOverlay", "Show / hide ink", [this] { toggleOverlay(); }},
+        {"collapse", "Tuck / expand toolbar", [this] { collapse(); }},
+    };
+}
+
+// ---- commands ------------------------------------------------------------------------------------
+
+void AppController::undo() {
+    for (OverlayWindow* o : overlays_) o->canvas()->undo();
+}
+
+void AppController::redo() {
+    for (OverlayWindow* o : overlays_) o->canvas()->redo();
+}
+
+void AppController::clear() {
+    for (OverlayWindow* o : overlays_) o->canvas()->clear();
+}
+
+void AppController::stepSize(int steps) {
+    const int last = static_cast<int>(Settings::sizes.size()) - 1;
+    const int index = std::clamp(static_cast<int>(nearestSizeStep(size)) + steps, 0, last);
+    size = Settings::sizes[static_cast<std::size_t>(index)];
+    settings.size = size;
+    save();
+    push();
+}
+
+void AppController::setColor(const std::string& hex) {
+    settings.color = hex;
+    save();
+    color = colorFromHex(hex);
+    if (isErasing(tool)) tool = Tool::pen;
+    draw = true;
+    showInk();
+    push();
+}
+
+void AppController::selectTool(Tool t) {
+    tool = t;
+    draw = true;
+    showInk();
+    push();
+}
+
+void AppController::setCursorMode() {
+    draw = false;
+    push();
+}
+
+void AppController::toggleDraw() {
+    draw = !draw;
+    if (draw) showInk();
+    push();
+}
+
+void AppController::toggleOverlay() {
+    setInkVisible(!inkVisible);
+    push();
+}
+
+void AppController::collapse() {
+    const bool collapsed = !model_->collapsed();
+    model_->setCollapsed(collapsed);
+    settings.collapsed = collapsed;
+    save();
+}
+
+void AppController::showEverything() {
+    showInk();
+    model_->setCollapsed(false);
+    settings.collapsed = false;
+    save();
+    push();
+}
+
+void AppController::showInk() {
+    if (!inkVisible) setInkVisible(true);
+}
+
+void AppController::setInkVisible(bool visible) {
+    inkVisible = visible;
+    for (OverlayWindow* o : overlays_) {
+        if (visible) {
+            o->orderFront();
+        } else {
+            o->orderOut();
+        }
+    }
+    if (visible) raiseChrome();
+}
+
+void AppController::push() {
+    for (OverlayWindow* o : overlays_) {
+        CanvasView* c = o->canvas();
+        c->setTool(tool);
+        c->setColor(color);
+        c->setPenSize(size);
+        o->setClickThrough(!draw);
+        c->refreshCursor();
+    }
+    model_->setTool(tool);
+    model_->setDraw(draw);
+    model_->setColorHex(settings.color);
+    model_->setSize(size);
+    model_->setInkVisible(inkVisible);
+}
+
+void AppController::quit() {
+    unregisterAll();
+    terminate_();
+}
+
+std::string AppController::tip(const std::string& label, const std::string& id) const {
+    const auto it = settings.hotkeys.find(id);
+    if (it == settings.hotkeys.end() || it->second.empty()) return label;
+    return label + "  (" + it->second + ")";
+}
+
+void AppController::save() { settingsFile_.save(settings); }
+
+// ---- screens -------------------------------------------------------------------------------------
+
+void AppController::watchScreens() {
+    auto watch = [this](QScreen* s) {
+        connect(s, &QScreen::geometryChanged, this, &AppController::scheduleScreensChanged);
+        connect(s, &QScreen::availableGeometryChanged, this, &AppController::scheduleScreensChanged);
+    };
+    for (QScreen* s : QGuiApplication::screens()) watch(s);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* s) {
+        watch(s);
+        scheduleScreensChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &AppController::scheduleScreensChanged);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &AppController::scheduleScreensChanged);
+}
+
+// Screen changes arrive in bursts (a monitor added fires several signals); one rebuild follows.
+void AppController::scheduleScreensChanged() {
+    if (screensChangePending_) return;
+    screensChangePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            screensChangePending_ = false;
+            screensChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppController::screensChanged() { rebuildOverlays(); }
+
+void AppController::rebuildOverlays() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    std::vector<std::uint32_t> present;
+    for (QScreen* s : screens) {
+        if (auto n = displayNumber(s)) present.push_back(*n);
+    }
+
+    // Drop the overlays whose screen is gone, with their ink; an overlay without a number
+    // counts as number 0, which no screen has, so it is always replaced.
+    std::vector<OverlayWindow*> kept;
+    for (OverlayWindow* o : overlays_) {
+        const std::uint32_t n = o->displayID().value_or(0);
+        if (std::find(present.begin(), present.end(), n) != present.end()) {
+            kept.push_back(o);
+        } else {
+            o->orderOut();
+            o->deleteLater();
+        }
+    }
+    overlays_ = std::move(kept);
+
+    for (QScreen* s : screens) {
+        const auto n = displayNumber(s);
+        auto it = std::find_if(overlays_.begin(), overlays_.end(),
+                               [&](OverlayWindow* o) { return o->displayID() == n; });
+        if (it != overlays_.end()) {
+            (*it)->setFrame(s->geometry());
+            continue;
+        }
+        auto* o = new OverlayWindow(s);
+        QPointer<AppController> self(this);
+        o->canvas()->onInteraction = [self] {
+            if (self) self->raiseChrome();
+        };
+        o->setClickThrough(!draw);
+        overlays_.push_back(o);
+        if (inkVisible) o->orderFront();
+    }
+    push();
+    raiseChrome();
+}
+
+// ---- hot keys ------------------------------------------------------------------------------------
+
+void AppController::registerAll() {
+    unregisterAll();
+    failedHotkeys_.clear();
+    std::uint32_t next = 1;
+    for (const Action& a : actions_) {
+        const auto it = settings.hotkeys.find(a.id);
+        if (it == settings.hotkeys.end() || it->second.empty()) continue;
+        const auto hotkey = Hotkey::parse(it->second);
+        const auto handle = hotkey ? hotkeys_->registerHotkey(*hotkey, next) : std::nullopt;
+        if (!handle) {
+            failedHotkeys_.push_back(a.label);
+            continue;
+        }
+        hotKeyRefs_.push_back(*handle);
+        idToAction_[next] = a.id;
+        ++next;
+    }
+}
+
+void AppController::unregisterAll() {
+    for (HotkeyService::Handle h : hotKeyRefs_) hotkeys_->unregisterHotkey(h);
+    hotKeyRefs_.clear();
+    idToAction_.clear();
+}
+
+void AppController::fireHotkey(std::uint32_t number) {
+    const auto it = idToAction_.find(number);
+    if (it == idToAction_.end()) return;
+    const std::string id = it->second;
+    for (const Action& a : actions_) {
+        if (a.id == id) {
+            a.run();
+            return;
+        }
+    }
+}
+
+// ---- stacking ------------------------------------------------------------------------------------
+
+void AppController::raiseChrome() {
+    std::vector<QWidget*> order;
+    for (OverlayWindow* o : overlays_) {
+        if (o->isVisible()) order.push_back(o);
+    }
+    x11::keepOnTop(order);
+}
+
+}  // namespace sv

@@ -1,0 +1,336 @@
+#include "canvas/canvas_view.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <cmath>
+
+#include "canvas/stroke_renderer.h"
+#include "ink/geometry.h"
+
+namespace sv {
+
+namespace {
+
+constexpr double minFreehandStep = 1.5;
+constexpr double minShapeSize = 3.0;
+
+Point toPoint(const QPointF& p) { return {p.x(), p.y()}; }
+
+}  // namespace
+
+CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
+    refreshCursor();
+}
+
+void CanvasView::setTool(Tool tool) {
+    tool_ = tool;
+    refreshCursor();
+}
+
+void CanvasView::setPenSize(double size) {
+    size_ = size;
+    refreshCursor();
+}
+
+// ---- model operations ------------------------------------------------------------------------
+
+void CanvasView::inject(const Stroke& stroke) {
+    auto next = strokes_;
+    next.push_back(stroke);
+    adoptStrokes(std::move(next));
+    history_.record(strokes_);
+}
+
+void CanvasView::undo() {
+    if (auto snapshot = history_.undo()) adoptStrokes(std::move(*snapshot));
+}
+
+void CanvasView::redo() {
+    if (auto snapshot = history_.redo()) adoptStrokes(std::move(*snapshot));
+}
+
+void CanvasView::clear() {
+    if (strokes_.empty()) return;
+    adoptStrokes({});
+    history_.record(strokes_);
+}
+
+void CanvasView::adoptStrokes(std::vector<Stroke> next) {
+    // An append (a commit, or a redo of one) keeps everything already painted in the layer.
+    bool append = next.size() >= strokes_.size();
+    for (std::size_t i = 0; append && i < strokes_.size(); ++i) append = next[i].sameAs(strokes_[i]);
+    if (append) {
+        for (std::size_t i = strokes_.size(); i < next.size(); ++i) {
+            repaint(inkBounds(next[i].bounds(), next[i].width()));
+        }
+    } else {
+        invalidateWholeLayer();
+        update();
+    }
+    strokes_ = std::move(next);
+}
+
+void CanvasView::invalidateWholeLayer() {
+    layerValid_ = false;
+    layerDirty_ = QRegion();
+}
+
+void CanvasView::invalidateLayer(const QRectF& area) {
+    if (layerValid_) layerDirty_ += area.toAlignedRect().intersected(rect());
+    repaint(area);
+}
+
+// ---- input -----------------------------------------------------------------------------------
+
+void CanvasView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    leftDown_ = true;
+    press(toPoint(event->position()));
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent* event) {
+    if (!leftDown_) return;
+    drag(toPoint(event->position()));
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !leftDown_) {
+        event->ignore();
+        return;
+    }
+    leftDown_ = false;
+    release(toPoint(event->position()));
+}
+
+void CanvasView::interacted() {
+    if (onInteraction) onInteraction();
+}
+
+QRectF CanvasView::liveBounds() const {
+    if (!live_ || live_->points.empty()) return {};
+    return inkBounds(boundsOf(live_->points), live_->width);
+}
+
+void CanvasView::press(Point p) {
+    interacted();
+    erasedThisDrag_ = false;
+    const QRectF before = liveBounds();
+    if (isErasing(tool_)) {
+        erase(p);
+    } else if (isShape(tool_)) {
+        shapeStart_ = p;
+        live_ = LiveStroke{{p, p}, color_, size_, false, false};
+    } else {
+        live_ = LiveStroke{{p}, color_, strokeWidth(), tool_ == Tool::highlighter, true};
+    }
+    repaint(before.united(liveBounds()));
+}
+
+void CanvasView::drag(Point p) {
+    if (isErasing(tool_)) {
+        erase(p);
+        return;
+    }
+    if (isShape(tool_)) {
+        const QRectF before = liveBounds();
+        live_ = LiveStroke{Geometry::shape(tool_, shapeStart_, p, size_), color_, size_, false, false};
+        repaint(before.united(liveBounds()));
+        return;
+    }
+    if (!live_ || live_->points.empty()) return;
+    auto& pts = live_->points;
+    if (distance(p, pts.back()) >= minFreehandStep) pts.push_back(p);
+    // The smoothed path changes only between the last three points.
+    const std::size_t from = pts.size() >= 3 ? pts.size() - 3 : 0;
+    repaint(inkBounds(boundsOf(std::span(pts).subspan(from)), live_->width));
+}
+
+void CanvasView::release(Point p) {
+    if (isErasing(tool_)) {
+        if (erasedThisDrag_) history_.record(strokes_);
+        const QRectF before = liveBounds();
+        live_.reset();
+        repaint(before);
+        interacted();
+        return;
+    }
+    if (!live_) {
+        interacted();
+        return;
+    }
+    const QRectF bounds = liveBounds();
+    if (isShape(tool_) && distance(p, shapeStart_) < minShapeSize) {
+        live_.reset();
+        repaint(bounds);
+        interacted();
+        return;
+    }
+    LiveStroke done = std::move(*live_);
+    live_.reset();
+    auto next = strokes_;
+    next.emplace_back(std::move(done.points), done.color, done.width, done.highlighter, done.smooth);
+    adoptStrokes(std::move(next));
+    history_.record(strokes_);
+    repaint(bounds);
+    interacted();
+}
+
+void CanvasView::erase(Point p) {
+    const double r = eraseRadius();
+    QRectF changed;
+    std::vector<Stroke> next;
+    next.reserve(strokes_.size());
+    bool any = false;
+    if (tool_ == Tool::eraser) {
+        for (const Stroke& s : strokes_) {
+            if (Geometry::hit(s, p, r)) {
+                any = true;
+                changed = changed.united(inkBounds(s.bounds(), s.width()));
+            } else {
+                next.push_back(s);
+            }
+        }
+    } else {
+        for (const Stroke& s : strokes_) {
+            auto pieces = Geometry::rubOut(s, p, r);
+            if (pieces.size() != 1 || pieces[0].points().size() != s.points().size()) {
+                any = true;
+                changed = changed.united(inkBounds(s.bounds(), s.width()));
+            }
+            for (auto& piece : pieces) next.push_back(std::move(piece));
+        }
+    }
+    if (!any) return;
+    // Only the erased area of the layer is painted again, from the new list; outside it the old
+    // and new lists look the same. Appends not yet painted into the layer force a full rebuild.
+    if (layerStrokes_ != strokes_.size()) invalidateWholeLayer();
+    strokes_ = std::move(next);
+    layerStrokes_ = strokes_.size();
+    erasedThisDrag_ = true;
+    invalidateLayer(changed);
+}
+
+// ---- rendering -------------------------------------------------------------------------------
+
+void CanvasView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    invalidateWholeLayer();
+}
+
+void CanvasView::paintLayer(const QRect& area) {
+    QPainter p(&layer_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(area);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area, QColor::fromRgbF(0, 0, 0, float(washAlpha)));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRectF areaF(area);
+    for (const Stroke& s : strokes_) {
+        if (inkBounds(s.bounds(), s.width()).intersects(areaF)) renderStroke(p, s);
+    }
+}
+
+void CanvasView::updateLayer() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (layer_.size() != pixels || layer_.devicePixelRatio() != dpr) {
+        layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        layer_.setDevicePixelRatio(dpr);
+        layerValid_ = false;
+    }
+    if (!layerValid_) {
+        paintLayer(rect());
+        layerValid_ = true;
+        layerDirty_ = QRegion();
+        layerStrokes_ = strokes_.size();
+        return;
+    }
+    for (const QRect& r : layerDirty_) paintLayer(r);
+    layerDirty_ = QRegion();
+    if (layerStrokes_ < strokes_.size()) {
+        QPainter p(&layer_);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (std::size_t i = layerStrokes_; i < strokes_.size(); ++i) renderStroke(p, strokes_[i]);
+        layerStrokes_ = strokes_.size();
+    }
+}
+
+void CanvasView::paintEvent(QPaintEvent* event) {
+    updateLayer();
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const qreal dpr = layer_.devicePixelRatio();
+    for (const QRect& r : event->region()) {
+        p.drawImage(r, layer_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    }
+    if (live_) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter, live_->smooth);
+    }
+}
+
+void CanvasView::renderAll(QPainter& p) const {
+    p.save();
+    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(washAlpha)));
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const Stroke& s : strokes_) renderStroke(p, s);
+    if (live_) renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter, live_->smooth);
+    p.restore();
+}
+
+// ---- cursor ----------------------------------------------------------------------------------
+
+CanvasView::CursorShape CanvasView::makeCursor(qreal dpr) const {
+    CursorShape shape;
+    if (isShape(tool_)) {
+        shape.crosshair = true;
+        return shape;
+    }
+    const double d = isErasing(tool_) ? 2 * eraseRadius() : std::max(strokeWidth(), 6.0);
+    const int s = static_cast<int>(std::ceil(d)) + 4;
+    QImage image((QSizeF(s, s) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle((s - d) / 2, (s - d) / 2, d, d);
+        if (isErasing(tool_)) {
+            p.setPen(QPen(Qt::white, 1.5));
+            p.setBrush(Qt::NoBrush);
+        } else {
+            QColor fill = toQColor(color_);
+            fill.setAlphaF(tool_ == Tool::highlighter ? 0.5f : 0.95f);
+            QColor outline(Qt::white);
+            outline.setAlphaF(0.8f);
+            p.setPen(QPen(outline, 1));
+            p.setBrush(fill);
+        }
+        p.drawEllipse(circle);
+    }
+    shape.image = image;
+    shape.hotSpot = QPoint(s / 2, s / 2);
+    return shape;
+}
+
+void CanvasView::refreshCursor() {
+    const CursorShape shape = makeCursor(devicePixelRatioF());
+    if (shape.crosshair) {
+        setCursor(Qt::CrossCursor);
+    } else {
+        setCursor(QCursor(QPixmap::fromImage(shape.image), shape.hotSpot.x(), shape.hotSpot.y()));
+    }
+}
+
+}  // namespace sv

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ink/history.h"
+#include "ink/stroke.h"
+#include "ink/tool.h"
+
+namespace sv {
+
+// One screen's drawing surface: turns left-button presses, drags and releases into strokes,
+// keeps them with their undo history, and paints them over a barely visible wash.
+//
+// Committed strokes are painted into a cached layer that is rebuilt only when the list changes
+// other than by an append; each event repaints only the area it changed.
+class CanvasView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CanvasView(QWidget* parent = nullptr);
+
+    Tool tool() const { return tool_; }
+    const Rgb& color() const { return color_; }
+    // The pen size in points (QWidget's size() is the canvas's own).
+    double penSize() const { return size_; }
+    void setTool(Tool tool);
+    void setColor(const Rgb& color) { color_ = color; }
+    void setPenSize(double size);
+
+    // Width of a new freehand stroke; the highlighter draws two and a half times wider.
+    double strokeWidth() const { return freehandWidth(tool_, size_); }
+    double eraseRadius() const { return sv::eraseRadius(size_); }
+
+    // Runs at every press and every release, never during drags.
+    std::function<void()> onInteraction;
+
+    const std::vector<Stroke>& strokes() const { return strokes_; }
+    // The stroke or shape being drawn; it grows in place and becomes a Stroke when committed.
+    struct LiveStroke {
+        std::vector<Point> points;
+        Rgb color;
+        double width = 0;
+        bool highlighter = false;
+        bool smooth = false;
+    };
+    const std::optional<LiveStroke>& live() const { return live_; }
+    const History<Stroke>& history() const { return history_; }
+
+    // Appends a stroke and records the list; asks for no repaint.
+    void inject(const Stroke& stroke);
+    void undo();
+    void redo();
+    void clear();
+
+    // Rebuilds the tool cursor from the current tool, size and colour.
+    void refreshCursor();
+
+    struct CursorShape {
+        bool crosshair = false;
+        QImage image;  // at one pixel per point
+        QPoint hotSpot;
+    };
+    // The cursor the current tool shows: a crosshair for shapes, else a dot or a ring.
+    CursorShape makeCursor(qreal devicePixelRatio = 1.0) const;
+
+    // Paints the whole canvas (wash and every stroke, live one last) into `painter`.
+    void renderAll(QPainter& painter) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void press(Point p);
+    void drag(Point p);
+    void release(Point p);
+    void erase(Point p);
+
+    // Takes a new stroke list; appends keep the layer, anything else marks what changed.
+    void adoptStrokes(std::vector<Stroke> next);
+    void invalidateLayer(const QRectF& area);
+    void invalidateWholeLayer();
+    void updateLayer();
+    void paintLayer(const QRect& area);
+    void interacted();
+    QRectF liveBounds() const;
+    void repaint(const QRectF& area) { update(area.toAlignedRect()); }
+
+    Tool tool_ = Tool::pen;
+    Rgb color_{1, 0, 0, 1};
+    double size_ = 8;
+    std::vector<Stroke> strokes_;
+    History<Stroke> history_;
+    std::optional<LiveStroke> live_;
+    Point shapeStart_;
+    bool erasedThisDrag_ = false;
+    bool leftDown_ = false;
+
+    QImage layer_;
+    std::size_t layerStrokes_ = 0;  // strokes_[0 .. layerStrokes_) are painted into layer_
+    QRegion layerDirty_;
+    bool layerValid_ = false;
+};
+
+}  // namespace sv

@@ -1,0 +1,67 @@
+#include "canvas/overlay_window.h"
+
+#include <QScreen>
+#include <QWindow>
+
+#include "canvas/canvas_view.h"
+#include "platform/screen_registry.h"
+#include "platform/x11_windows.h"
+
+namespace sv {
+
+Qt::WindowFlags chromeWindowFlags() {
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+           Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
+}
+
+OverlayWindow::OverlayWindow(QScreen* screen)
+    : QWidget(nullptr, chromeWindowFlags()), canvas_(new CanvasView(this)), displayID_(displayNumber(screen)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::NoFocus);
+    setWindowTitle(QStringLiteral("Sketchveil ink"));
+    // The native window must exist before its flags or properties can be set.
+    winId();
+    if (screen) {
+        windowHandle()->setScreen(screen);
+        setFrame(screen->geometry());
+    }
+}
+
+void OverlayWindow::setFrame(const QRect& frame) {
+    if (geometry() != frame) setGeometry(frame);
+}
+
+void OverlayWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    canvas_->setGeometry(rect());
+}
+
+void OverlayWindow::setClickThrough(bool on) {
+    if (clickThrough_ == on) return;
+    clickThrough_ = on;
+    applyClickThrough();
+}
+
+void OverlayWindow::applyClickThrough() {
+    // On the native window only: changing the widget's flags would unmap and remap it.
+    if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, clickThrough_);
+    x11::flush();
+}
+
+void OverlayWindow::orderFront() {
+    if (!isVisible()) {
+        show();
+        applyClickThrough();
+    }
+    raise();
+    x11::flush();
+}
+
+void OverlayWindow::orderOut() {
+    hide();
+    x11::flush();
+}
+
+}  // namespace sv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+class QScreen;
+
+namespace sv {
+
+class CanvasView;
+
+// A transparent, borderless window over one whole screen, holding that screen's canvas. It is
+// override-redirect: above full-screen windows, on every desktop, never focused, never framed.
+class OverlayWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit OverlayWindow(QScreen* screen);
+
+    CanvasView* canvas() const { return canvas_; }
+    // The display number of the screen it was made for; none for a screen without a name.
+    std::optional<std::uint32_t> displayID() const { return displayID_; }
+
+    // Presses pass through to the windows below while the ink stays visible.
+    void setClickThrough(bool on);
+    bool clickThrough() const { return clickThrough_; }
+
+    // Shows the window above everything without activating anything; hides it.
+    void orderFront();
+    void orderOut();
+
+    // Follows the screen's full frame.
+    void setFrame(const QRect& frame);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyClickThrough();
+
+    CanvasView* canvas_;
+    std::optional<std::uint32_t> displayID_;
+    bool clickThrough_ = false;
+};
+
+// Window flags shared by every override-redirect window of the program: overlays, toolbar, tip.
+Qt::WindowFlags chromeWindowFlags();
+
+}  // namespace sv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+#include <span>
+
+#include "ink/color.h"
+#include "ink/stroke.h"
+
+class QPainter;
+
+namespace sv {
+
+inline QColor toQColor(const Rgb& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
+
+inline constexpr double highlighterAlpha = 0.4;
+inline constexpr double washAlpha = 0.01;
+
+// The path of a stroke of two or more points: through the midpoints of its points when smooth
+// (three points or more), straight segments otherwise.
+QPainterPath strokePath(std::span<const Point> points, bool smooth);
+
+// Draws one stroke: a dot for one point, the stroked path for more; highlighter strokes at
+// alpha 0.4. Sets its own pen and brush; round caps and joins.
+void renderStroke(QPainter& painter, std::span<const Point> points, const Rgb& color, double width,
+                  bool highlighter, bool smooth);
+inline void renderStroke(QPainter& painter, const Stroke& s) {
+    renderStroke(painter, s.points(), s.color(), s.width(), s.highlighter(), s.smooth());
+}
+
+// The area a stroke's pixels can touch: its points' box grown by half the width and a pixel of
+// anti-aliasing.
+QRectF inkBounds(const Rect& pointBounds, double width);
+
+}  // namespace sv

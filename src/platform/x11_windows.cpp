@@ -1,0 +1,133 @@
+#include "platform/x11_windows.h"
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace sv::x11 {
+
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The ancestor of `w` that is a direct child of the root: the window itself for override-redirect
+// windows, the window manager's frame for managed ones.
+xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t w, xcb_window_t root) {
+    for (int depth = 0; depth < 16; ++depth) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &std::free);
+        if (!tree) return w;
+        if (tree->parent == root || tree->parent == XCB_NONE) return w;
+        w = tree->parent;
+    }
+    return w;
+}
+
+}  // namespace
+
+bool isActive() { return connection() != nullptr; }
+
+void flush() {
+    if (auto* c = connection()) xcb_flush(c);
+}
+
+void keepOnTop(const std::vector<QWidget*>& levelOrder) {
+    xcb_connection_t* c = connection();
+    if (!c || levelOrder.empty()) return;
+    const xcb_window_t root = rootWindow(c);
+
+    std::vector<xcb_window_t> wanted;
+    for (QWidget* w : levelOrder) {
+        if (!w || !w->isVisible() || !w->windowHandle()) continue;
+        wanted.push_back(topLevelOf(c, static_cast<xcb_window_t>(w->winId()), root));
+    }
+    if (wanted.empty()) return;
+
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+
+    // Children come bottom to top: the last entries must be ours, in our order.
+    bool inOrder = count >= static_cast<int>(wanted.size());
+    for (std::size_t i = 0; inOrder && i < wanted.size(); ++i) {
+        inOrder = children[count - static_cast<int>(wanted.size()) + static_cast<int>(i)] == wanted[i];
+    }
+    if (inOrder) return;
+
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    for (xcb_window_t w : wanted) xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(c);
+}
+
+void setInputRegion(QWidget* window, const QRegion& logicalRegion) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    const qreal dpr = window->devicePixelRatioF();
+    std::vector<xcb_rectangle_t> rects;
+    for (const QRect& r : logicalRegion) {
+        const QRect d(QPoint(qRound(r.x() * dpr), qRound(r.y() * dpr)), QSize(qRound(r.width() * dpr), qRound(r.height() * dpr)));
+        rects.push_back({static_cast<int16_t>(d.x()), static_cast<int16_t>(d.y()), static_cast<uint16_t>(d.width()),
+                         static_cast<uint16_t>(d.height())});
+    }
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                         static_cast<xcb_window_t>(window->winId()), 0, 0, static_cast<uint32_t>(rects.size()),
+                         rects.data());
+    xcb_flush(c);
+}
+
+void resetInputRegion(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, static_cast<xcb_window_t>(window->winId()), 0, 0,
+                   XCB_NONE);
+    xcb_flush(c);
+}
+
+bool compositingManagerRunning() {
+    xcb_connection_t* c = connection();
+    if (!c) return true;
+    int screen = 0;
+    if (const char* display = std::getenv("DISPLAY")) {
+        const std::string d(display);
+        const auto dot = d.rfind('.');
+        const auto colon = d.rfind(':');
+        if (dot != std::string::npos && colon != std::string::npos && dot > colon) screen = std::atoi(d.c_str() + dot + 1);
+    }
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr),
+        &std::free);
+    if (!atom) return false;
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
+    return owner && owner->owner != XCB_NONE;
+}
+
+}  // namespace sv::x11
+
+namespace sv::x11 {
+
+bool displayReachable() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool ok = c && xcb_connection_has_error(c) == 0;
+    if (c) xcb_disconnect(c);
+    return ok;
+}
+
+}  // namespace sv::x11

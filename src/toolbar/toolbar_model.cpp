@@ -1,0 +1,1 @@
+#include "toolbar/toolbar_model.h"
