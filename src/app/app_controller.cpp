@@ -1,6 +1,7 @@
 #include "app/app_controller.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -12,6 +13,11 @@
 #include "platform/screen_registry.h"
 #include "platform/x11_windows.h"
 #include "shortcuts/hotkey.h"
+#include "tips/tip_controller.h"
+#include "toolbar/placement.h"
+#include "toolbar/screen_space.h"
+#include "toolbar/toolbar_panel.h"
+#include "toolbar/toolbar_root.h"
 
 namespace sv {
 
@@ -47,6 +53,7 @@ AppController::AppController(Dependencies deps)
 AppController::~AppController() {
     unregisterAll();
     for (OverlayWindow* o : overlays_) delete o;
+    delete panel_;
 }
 
 void AppController::start() {
@@ -61,7 +68,26 @@ void AppController::start() {
     model_->setPalette(settings.palette);
     model_->setDock(dockFromText(settings.dockSide).value_or(Dock::left));
     model_->setCollapsed(settings.collapsed);
+    // A bar that starts at the top or bottom is centred by its first fit.
+    center_ = model_->horizontal();
+    TipController::shared().setDockSource([self = QPointer<AppController>(this)] {
+        return self ? self->model_->dock() : Dock::left;
+    });
+    createPanel();
+    // Every model change fits the panel again, once the new value is in place.
+    connect(model_, &ToolbarModel::willChange, this,
+            [this] { QMetaObject::invokeMethod(this, &AppController::refit, Qt::QueuedConnection); });
     push();
+    panel_->show();
+    panel_->raise();
+    x11::flush();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            relayout();
+            refit();
+        },
+        Qt::QueuedConnection);
 
     if (x11::isActive() && !x11::compositingManagerRunning()) {
         std::cerr << "sketchveil: no compositing manager is running; translucent ink needs one "
@@ -155,6 +181,7 @@ void AppController::toggleOverlay() {
 }
 
 void AppController::collapse() {
+    TipController::shared().hideNow();
     const bool collapsed = !model_->collapsed();
     model_->setCollapsed(collapsed);
     settings.collapsed = collapsed;
@@ -163,11 +190,40 @@ void AppController::collapse() {
 
 void AppController::showEverything() {
     showInk();
+    TipController::shared().hideNow();
     model_->setCollapsed(false);
     settings.collapsed = false;
     save();
+    if (panel_) {
+        panel_->show();
+        panel_->raise();
+        x11::flush();
+    }
     push();
 }
+
+void AppController::choosePenSize(double value) {
+    size = value;
+    settings.size = value;
+    save();
+    push();
+}
+
+void AppController::tuck() {
+    TipController::shared().hideNow();
+    model_->setCollapsed(true);
+    settings.collapsed = true;
+    save();
+}
+
+void AppController::expand() {
+    TipController::shared().hideNow();
+    model_->setCollapsed(false);
+    settings.collapsed = false;
+    save();
+}
+
+void AppController::openSettings() {}
 
 void AppController::showInk() {
     if (!inkVisible) setInkVisible(true);
@@ -243,7 +299,10 @@ void AppController::scheduleScreensChanged() {
         Qt::QueuedConnection);
 }
 
-void AppController::screensChanged() { rebuildOverlays(); }
+void AppController::screensChanged() {
+    rebuildOverlays();
+    refit();
+}
 
 void AppController::rebuildOverlays() {
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -333,7 +392,124 @@ void AppController::raiseChrome() {
     for (OverlayWindow* o : overlays_) {
         if (o->isVisible()) order.push_back(o);
     }
+    if (panel_) {
+        if (!panel_->isVisible()) panel_->show();
+        order.push_back(panel_);
+    }
+    if (TipView* tip = TipController::shared().panel(); tip && tip->isVisible()) order.push_back(tip);
     x11::keepOnTop(order);
+}
+
+// ---- toolbar placement ---------------------------------------------------------------------------
+
+void AppController::createPanel() {
+    auto* root = new ToolbarRoot(model_, this);
+    panel_ = new ToolbarPanel(root);
+    panel_->setGeometry(ScreenSpace::toDownRounded({settings.floatX, settings.floatY, 100, 100}));
+}
+
+Rect AppController::panelFrame() const { return ScreenSpace::toUp(QRectF(panel_->geometry())); }
+
+QScreen* AppController::currentScreen() const {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (panel_) {
+        // From the panel's own geometry: the window's screen can lag behind a move.
+        const QRect g = panel_->geometry();
+        for (QScreen* s : screens) {
+            if (s->geometry().contains(g.center())) return s;
+        }
+        QScreen* best = nullptr;
+        long long bestArea = 0;
+        for (QScreen* s : screens) {
+            const QRect overlap = s->geometry().intersected(g);
+            const long long area = overlap.isEmpty() ? 0 : 1LL * overlap.width() * overlap.height();
+            if (area > bestArea) {
+                best = s;
+                bestArea = area;
+            }
+        }
+        if (best) return best;
+    }
+    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s;
+    return screens.isEmpty() ? nullptr : screens.first();
+}
+
+void AppController::refit() {
+    if (!panel_) return;
+    const QSize fitting = panel_->root()->fittingSize();
+    if (fitting.width() <= 0) return;
+    QScreen* screen = currentScreen();
+    if (!screen) return;
+    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    const Rect next = Placement::fit({double(fitting.width()), double(fitting.height())}, panelFrame(), visible,
+                                     model_->dock(), center_);
+    const QRect frame = ScreenSpace::toDownRounded(next);
+    if (frame != panel_->geometry()) panel_->setGeometry(frame);
+    panel_->updateInputShape();
+    center_ = false;
+}
+
+void AppController::relayout() {
+    QScreen* screen = currentScreen();
+    if (!screen) return;
+    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    if (auto s = Placement::scaleFor(model_->collapsed(), model_->natural(), model_->horizontal(), visible,
+                                     model_->scale())) {
+        model_->setScale(*s);
+    }
+}
+
+void AppController::reportNaturalSize(Size natural) {
+    QPointer<AppController> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, natural] {
+            if (!self || self->model_->natural() == natural) return;
+            self->model_->setNatural(natural);
+            self->relayout();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppController::dragChanged() {
+    if (!panel_) return;
+    const Point mouse = ScreenSpace::toUp(QPointF(QCursor::pos()));
+    if (!dragStart_) dragStart_ = DragStart{mouse, panelFrame().origin()};
+    const Point origin = dragStart_->origin + (mouse - dragStart_->mouse);
+    const Rect frame = panelFrame();
+    panel_->move(ScreenSpace::toDownRounded({origin.x, origin.y, frame.width, frame.height}).topLeft());
+    x11::flush();
+}
+
+void AppController::dragEnded() {
+    dragStart_.reset();
+    if (!panel_) return;
+    QScreen* screen = currentScreen();
+    if (!screen) return;
+    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    model_->setDock(Placement::dropSide(panelFrame(), visible));
+    center_ = false;
+    refit();
+    saveDock();
+}
+
+void AppController::saveDock() {
+    settings.dockSide = std::string(rawValue(model_->dock()));
+    if (model_->dock() == Dock::floating && panel_) {
+        const Rect frame = panelFrame();
+        settings.floatX = frame.x;
+        settings.floatY = frame.y;
+    }
+    save();
+}
+
+void AppController::chooseDock(Dock side) {
+    TipController::shared().hideNow();
+    const bool wasHorizontal = model_->horizontal();
+    model_->setDock(side);
+    center_ = model_->horizontal() && !wasHorizontal;
+    saveDock();
 }
 
 }  // namespace sv

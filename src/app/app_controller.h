@@ -22,6 +22,8 @@ class QScreen;
 namespace sv {
 
 class OverlayWindow;
+class ToolbarPanel;
+class ToolbarRoot;
 
 // One command: what the hot keys, the settings window and the toolbar tips refer to by id.
 struct Action {
@@ -76,6 +78,11 @@ public:
     void showInk();
     void push();
     void quit();
+    // The toolbar's own controls.
+    void choosePenSize(double value);
+    void tuck();
+    void expand();
+    void openSettings();
     // The label, then "  (shortcut)" when the action has a shortcut.
     std::string tip(const std::string& label, const std::string& id) const;
     // Writes the settings file; a failure leaves the in-memory value as it is.
@@ -90,6 +97,18 @@ public:
     void unregisterAll();
     void fireHotkey(std::uint32_t number);
 
+    // ---- toolbar placement ----
+    ToolbarPanel* panel() const { return panel_; }
+    void refit();
+    void relayout();
+    void dragChanged();
+    void dragEnded();
+    void saveDock();
+    void chooseDock(Dock side);
+    QScreen* currentScreen() const;
+    // The toolbar view measured a new content size: adopt it after the current event.
+    void reportNaturalSize(Size natural);
+
     // ---- stacking ----
     void raiseChrome();
 
@@ -98,6 +117,8 @@ private:
     void watchScreens();
     void scheduleScreensChanged();
     void setInkVisible(bool visible);
+    void createPanel();
+    Rect panelFrame() const;
 
     SettingsFile settingsFile_;
     std::unique_ptr<HotkeyService> hotkeys_;
@@ -109,6 +130,14 @@ private:
     std::vector<HotkeyService::Handle> hotKeyRefs_;
     std::map<std::uint32_t, std::string> idToAction_;
     std::vector<std::string> failedHotkeys_;
+
+    ToolbarPanel* panel_ = nullptr;
+    bool center_ = false;
+    struct DragStart {
+        Point mouse;
+        Point origin;
+    };
+    std::optional<DragStart> dragStart_;
 
     QTimer raiseTimer_;
     bool started_ = false;

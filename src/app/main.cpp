@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/app_controller.h"
 #include "diagnostics/selftest.h"
+#include "diagnostics/snapshot.h"
 #include "platform/x11_windows.h"
 
 namespace {
@@ -43,12 +45,23 @@ int runInteractive(const char* programName) {
     return QApplication::exec();
 }
 
+// Renders without a display: the offscreen platform unless one was chosen.
+int runSnapshot(const char* programName, const std::string& dir) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(programName), nullptr};
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sketchveil"));
+    return sv::Snapshot::run(dir, std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
-    for (const auto& a : args) {
-        if (a == "--selftest") return sv::SelfTest::run(std::cout);
-    }
-    return runInteractive(argc > 0 ? argv[0] : "sketchveil");
+    const char* program = argc > 0 ? argv[0] : "sketchveil";
+    if (std::find(args.begin(), args.end(), "--selftest") != args.end()) return sv::SelfTest::run(std::cout);
+    const auto snapshot = std::find(args.begin(), args.end(), "--snapshot");
+    if (snapshot != args.end() && snapshot + 1 != args.end()) return runSnapshot(program, *(snapshot + 1));
+    return runInteractive(program);
 }

@@ -68,7 +68,7 @@ void CanvasView::adoptStrokes(std::vector<Stroke> next) {
     for (std::size_t i = 0; append && i < strokes_.size(); ++i) append = next[i].sameAs(strokes_[i]);
     if (append) {
         for (std::size_t i = strokes_.size(); i < next.size(); ++i) {
-            repaint(inkBounds(next[i].bounds(), next[i].width()));
+            markDirty(inkBounds(next[i].bounds(), next[i].width()));
         }
     } else {
         invalidateWholeLayer();
@@ -84,7 +84,7 @@ void CanvasView::invalidateWholeLayer() {
 
 void CanvasView::invalidateLayer(const QRectF& area) {
     if (layerValid_) layerDirty_ += area.toAlignedRect().intersected(rect());
-    repaint(area);
+    markDirty(area);
 }
 
 // ---- input -----------------------------------------------------------------------------------
@@ -133,7 +133,7 @@ void CanvasView::press(Point p) {
     } else {
         live_ = LiveStroke{{p}, color_, strokeWidth(), tool_ == Tool::highlighter, true};
     }
-    repaint(before.united(liveBounds()));
+    markDirty(before.united(liveBounds()));
 }
 
 void CanvasView::drag(Point p) {
@@ -144,7 +144,7 @@ void CanvasView::drag(Point p) {
     if (isShape(tool_)) {
         const QRectF before = liveBounds();
         live_ = LiveStroke{Geometry::shape(tool_, shapeStart_, p, size_), color_, size_, false, false};
-        repaint(before.united(liveBounds()));
+        markDirty(before.united(liveBounds()));
         return;
     }
     if (!live_ || live_->points.empty()) return;
@@ -152,7 +152,7 @@ void CanvasView::drag(Point p) {
     if (distance(p, pts.back()) >= minFreehandStep) pts.push_back(p);
     // The smoothed path changes only between the last three points.
     const std::size_t from = pts.size() >= 3 ? pts.size() - 3 : 0;
-    repaint(inkBounds(boundsOf(std::span(pts).subspan(from)), live_->width));
+    markDirty(inkBounds(boundsOf(std::span(pts).subspan(from)), live_->width));
 }
 
 void CanvasView::release(Point p) {
@@ -160,7 +160,7 @@ void CanvasView::release(Point p) {
         if (erasedThisDrag_) history_.record(strokes_);
         const QRectF before = liveBounds();
         live_.reset();
-        repaint(before);
+        markDirty(before);
         interacted();
         return;
     }
@@ -171,7 +171,7 @@ void CanvasView::release(Point p) {
     const QRectF bounds = liveBounds();
     if (isShape(tool_) && distance(p, shapeStart_) < minShapeSize) {
         live_.reset();
-        repaint(bounds);
+        markDirty(bounds);
         interacted();
         return;
     }
@@ -181,7 +181,7 @@ void CanvasView::release(Point p) {
     next.emplace_back(std::move(done.points), done.color, done.width, done.highlighter, done.smooth);
     adoptStrokes(std::move(next));
     history_.record(strokes_);
-    repaint(bounds);
+    markDirty(bounds);
     interacted();
 }
 

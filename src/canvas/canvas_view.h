@@ -91,7 +91,7 @@ private:
     void paintLayer(const QRect& area);
     void interacted();
     QRectF liveBounds() const;
-    void repaint(const QRectF& area) { update(area.toAlignedRect()); }
+    void markDirty(const QRectF& area) { update(area.toAlignedRect()); }
 
     Tool tool_ = Tool::pen;
     Rgb color_{1, 0, 0, 1};

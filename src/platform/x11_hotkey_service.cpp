@@ -1,7 +1,426 @@
 #include "platform/x11_hotkey_service.h"
 
+#include <xcb/xcb.h>
+// xkb.h names a member "explicit".
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/xkb_key_names.h"
+
 namespace sv {
 
-std::unique_ptr<HotkeyService> createX11HotkeyService() { return nullptr; }
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+struct ContextDeleter {
+    void operator()(xkb_context* c) const { xkb_context_unref(c); }
+};
+struct KeymapDeleter {
+    void operator()(xkb_keymap* k) const { xkb_keymap_unref(k); }
+};
+using XkbContext = std::unique_ptr<xkb_context, ContextDeleter>;
+using XkbKeymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
+
+constexpr std::uint16_t kMod1 = XCB_MOD_MASK_1;
+constexpr std::uint16_t kMod4 = XCB_MOD_MASK_4;
+
+xcb_connection_t* qtConnection() {
+    if (!qGuiApp) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool setUpXkb(xcb_connection_t* c) {
+    return xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION,
+                                       XKB_X11_MIN_MINOR_XKB_VERSION,
+                                       XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
+                                       nullptr, nullptr) == 1;
+}
+
+XkbContext newContext() {
+    // The keymap comes from the server, so no include paths or environment defaults.
+    return XkbContext(xkb_context_new(static_cast<xkb_context_flags>(
+        XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)));
+}
+
+// The keymap the server holds now; null when it cannot be read.
+XkbKeymap currentKeymap(xcb_connection_t* c, xkb_context* context) {
+    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(c);
+    if (device < 0) return nullptr;
+    return XkbKeymap(xkb_x11_keymap_new_from_device(context, c, device,
+                                                    XKB_KEYMAP_COMPILE_NO_FLAGS));
+}
+
+// The X keycode of a shortcut key's position; none when the keyboard has no such key or its
+// keycode is beyond what the core protocol can grab.
+std::optional<xcb_keycode_t> keycodeFor(xkb_keymap* keymap, std::uint32_t keyCode) {
+    const auto name = xkbNameForKeyCode(keyCode);
+    if (!name) return std::nullopt;
+    const xkb_keycode_t key = xkb_keymap_key_by_name(keymap, std::string(*name).c_str());
+    if (key == XKB_KEYCODE_INVALID || key < 8 || key > 255) return std::nullopt;
+    return static_cast<xcb_keycode_t>(key);
+}
+
+bool keyCarries(xkb_keymap* keymap, xkb_keycode_t key, xkb_keysym_t wanted) {
+    const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, key);
+    for (xkb_layout_index_t layout = 0; layout < layouts; ++layout) {
+        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, key, layout);
+        for (xkb_level_index_t level = 0; level < levels; ++level) {
+            const xkb_keysym_t* syms = nullptr;
+            const int n = xkb_keymap_key_get_syms_by_level(keymap, key, layout, level, &syms);
+            for (int i = 0; i < n; ++i) {
+                if (syms[i] == wanted) return true;
+            }
+        }
+    }
+    return false;
+}
+
+class X11HotkeyService final : public HotkeyService, public QAbstractNativeEventFilter {
+public:
+    X11HotkeyService(xcb_connection_t* connection, xcb_window_t root, XkbContext context,
+                     std::uint8_t xkbEventBase)
+        : connection_(connection),
+          root_(root),
+          context_(std::move(context)),
+          xkbEventBase_(xkbEventBase) {
+        reloadKeyboard();
+        // Qt asks for the first two on the same connection already; asking again keeps this
+        // working should it ever stop. Key names can change after the map (xkbcomp sends them
+        // last), hence the names too.
+        const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
+                                     XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
+                                     XCB_XKB_EVENT_TYPE_NAMES_NOTIFY;
+        const std::uint16_t allMapParts = 0xff;
+        xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, events, 0, events,
+                              allMapParts, allMapParts, nullptr);
+        xcb_flush(connection_);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~X11HotkeyService() override {
+        if (!QCoreApplication::instance()) return;  // the connection has gone with the app
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        for (auto& [handle, r] : registrations_) ungrab(r);
+        xcb_flush(connection_);
+    }
+
+    bool valid() const { return keymap_ != nullptr; }
+
+    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number) override {
+        Registration r{hotkey, number, std::nullopt, 0};
+        if (!grab(r)) return std::nullopt;
+        const Handle handle = nextHandle_++;
+        registrations_.emplace(handle, r);
+        return handle;
+    }
+
+    void unregisterHotkey(Handle handle) override {
+        const auto it = registrations_.find(handle);
+        if (it == registrations_.end()) return;
+        ungrab(it->second);
+        xcb_flush(connection_);
+        registrations_.erase(it);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const std::uint8_t type = event->response_type & 0x7f;
+        const bool synthetic = (event->response_type & 0x80) != 0;
+        switch (type) {
+            case XCB_KEY_PRESS:
+                return !synthetic &&
+                       keyPressed(*reinterpret_cast<const xcb_key_press_event_t*>(event));
+            case XCB_KEY_RELEASE:
+                if (!synthetic) {
+                    keyReleased(*reinterpret_cast<const xcb_key_release_event_t*>(event));
+                }
+                return false;
+            case XCB_MAPPING_NOTIFY: {
+                const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+                if (mapping->request != XCB_MAPPING_POINTER) scheduleRegrab();
+                return false;
+            }
+            default:
+                break;
+        }
+        if (xkbEventBase_ != 0 && type == xkbEventBase_) {
+            // Every XKB event starts like this one: the XKB event type follows response_type.
+            const auto* xkb = reinterpret_cast<const xcb_xkb_map_notify_event_t*>(event);
+            switch (xkb->xkbType) {
+                case XCB_XKB_NEW_KEYBOARD_NOTIFY:
+                case XCB_XKB_MAP_NOTIFY:
+                case XCB_XKB_NAMES_NOTIFY:
+                    scheduleRegrab();
+                    break;
+                default:
+                    break;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Registration {
+        Hotkey hotkey;
+        std::uint32_t number;
+        // What is grabbed now; none while the key has no keycode or the grab was refused
+        // after a keyboard change.
+        std::optional<xcb_keycode_t> keycode;
+        std::uint16_t mask;
+    };
+
+    std::uint16_t maskFor(std::uint32_t mods) const {
+        std::uint16_t mask = 0;
+        if (mods & Hotkey::controlKey) mask |= XCB_MOD_MASK_CONTROL;
+        if (mods & Hotkey::shiftKey) mask |= XCB_MOD_MASK_SHIFT;
+        if (mods & Hotkey::optionKey) mask |= altMask_;
+        if (mods & Hotkey::cmdKey) mask |= superMask_;
+        return mask;
+    }
+
+    bool heldElsewhere(xcb_keycode_t keycode, std::uint16_t mask) const {
+        for (const auto& [handle, r] : registrations_) {
+            if (r.keycode == keycode && r.mask == mask) return true;
+        }
+        return false;
+    }
+
+    // Grabs the registration's combination under every combination of lock modifiers, so that
+    // Caps Lock or Num Lock being on does not hide it. All or nothing.
+    bool grab(Registration& r) {
+        const auto keycode = keycodeFor(keymap_.get(), r.hotkey.keyCode);
+        if (!keycode) return false;
+        const std::uint16_t mask = maskFor(r.hotkey.mods);
+        // Grabbing a combination twice would silently succeed and leave one of them dead.
+        if (heldElsewhere(*keycode, mask)) return false;
+
+        std::vector<xcb_void_cookie_t> cookies;
+        cookies.reserve(lockCombinations_.size());
+        for (const std::uint16_t locks : {std::uint16_t{0}}) {
+            cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, mask | locks, *keycode,
+                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+        bool refused = false;
+        for (const xcb_void_cookie_t cookie : cookies) {
+            if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)}) {
+                refused = true;
+            }
+        }
+        r.keycode = keycode;
+        r.mask = mask;
+        if (refused) {
+            // Ungrabbing touches only this client's grabs, so the combinations another
+            // client owns stay with it.
+            ungrab(r);
+            xcb_flush(connection_);
+            return false;
+        }
+        return true;
+    }
+
+    void ungrab(Registration& r) {
+        if (!r.keycode) return;
+        for (const std::uint16_t locks : lockCombinations_) {
+            xcb_ungrab_key(connection_, *r.keycode, root_, r.mask | locks);
+        }
+        r.keycode.reset();
+    }
+
+    // Reads the keymap and the modifier mapping. Keeps the previous ones when the server
+    // cannot be read.
+    void reloadKeyboard() {
+        if (auto keymap = currentKeymap(connection_, context_.get())) keymap_ = std::move(keymap);
+        if (!keymap_) return;
+
+        std::uint16_t alt = 0, super = 0, numLock = 0, scrollLock = 0;
+        const XcbReply<xcb_get_modifier_mapping_reply_t> mapping{xcb_get_modifier_mapping_reply(
+            connection_, xcb_get_modifier_mapping(connection_), nullptr)};
+        if (mapping) {
+            const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(mapping.get());
+            const int perModifier = mapping->keycodes_per_modifier;
+            // Shift, Lock and Control are fixed; only Mod1…Mod5 vary between keyboards.
+            for (int mod = 3; mod < 8; ++mod) {
+                const auto bit = static_cast<std::uint16_t>(1u << mod);
+                for (int i = 0; i < perModifier; ++i) {
+                    const xcb_keycode_t key = keycodes[mod * perModifier + i];
+                    if (key == 0) continue;
+                    auto claim = [&](std::uint16_t& mask, xkb_keysym_t sym) {
+                        if (mask == 0 && keyCarries(keymap_.get(), key, sym)) mask = bit;
+                    };
+                    claim(alt, XKB_KEY_Alt_L);
+                    claim(super, XKB_KEY_Super_L);
+                    claim(numLock, XKB_KEY_Num_Lock);
+                    claim(scrollLock, XKB_KEY_Scroll_Lock);
+                }
+            }
+        }
+        altMask_ = alt ? alt : kMod1;
+        superMask_ = super ? super : kMod4;
+
+        // A lock that shares a bit with a modifier of ours cannot be ignored in matching.
+        const std::uint16_t used =
+            XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | altMask_ | superMask_;
+        std::vector<std::uint16_t> locks{XCB_MOD_MASK_LOCK};
+        for (const std::uint16_t m : {numLock, scrollLock}) {
+            if (m != 0 && (m & used) == 0 && (m & XCB_MOD_MASK_LOCK) == 0) locks.push_back(m);
+        }
+        lockMask_ = 0;
+        lockCombinations_.clear();
+        for (std::size_t subset = 0; subset < (std::size_t{1} << locks.size()); ++subset) {
+            std::uint16_t combination = 0;
+            for (std::size_t i = 0; i < locks.size(); ++i) {
+                if (subset & (std::size_t{1} << i)) combination |= locks[i];
+            }
+            if (std::find(lockCombinations_.begin(), lockCombinations_.end(), combination) ==
+                lockCombinations_.end()) {
+                lockCombinations_.push_back(combination);
+            }
+            lockMask_ |= combination;
+        }
+    }
+
+    // A keyboard change comes as a burst of notifications; one re-grab after the burst does.
+    void scheduleRegrab() {
+        if (regrabPending_) return;
+        regrabPending_ = true;
+        QMetaObject::invokeMethod(this, [this] { regrab(); }, Qt::QueuedConnection);
+    }
+
+    // Keycodes and modifier bits may both have moved: drop every grab under the old ones and
+    // grab again under the new. A key that no longer resolves, or whose grab is now refused,
+    // stays registered without a grab and is tried again at the next change.
+    void regrab() {
+        regrabPending_ = false;
+        for (auto& [handle, r] : registrations_) ungrab(r);
+        reloadKeyboard();
+        for (auto& [handle, r] : registrations_) grab(r);
+        xcb_flush(connection_);
+    }
+
+    const Registration* match(xcb_keycode_t keycode, std::uint16_t state) const {
+        const auto mask = static_cast<std::uint16_t>(state & ~lockMask_ & 0xff);
+        for (const auto& [handle, r] : registrations_) {
+            if (r.keycode == keycode && r.mask == mask) return &r;
+        }
+        return nullptr;
+    }
+
+    // Grabbed keys are reported to the grab window, the root; nothing of Qt's lives there.
+    bool keyPressed(const xcb_key_press_event_t& e) {
+        if (e.event != root_) return false;
+        const Registration* r = match(e.detail, e.state);
+        if (!r) return false;
+        if (!grabKey_) grabKey_ = e.detail;
+        // A held key fires once. X auto-repeat comes as a release and a press with the same
+        // time stamp (the test Qt itself uses); a press with no release since is a repeat too.
+        const auto held = held_.find(e.detail);
+        const bool repeat =
+            held != held_.end() && (!held->second || *held->second == e.time);
+        held_[e.detail] = std::nullopt;
+        if (!repeat) emit pressed(r->number);
+        return true;
+    }
+
+    void keyReleased(const xcb_key_release_event_t& e) {
+        if (e.event != root_) return;
+        const auto held = held_.find(e.detail);
+        if (held != held_.end()) held->second = e.time;
+        if (grabKey_ == e.detail) {
+            // The active grab ends with the key that started it: releases of other keys still
+            // down go to the focused window from now on and would never reach us.
+            grabKey_.reset();
+            std::erase_if(held_, [&](const auto& entry) { return entry.first != e.detail; });
+        }
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    XkbContext context_;
+    XkbKeymap keymap_;
+    std::uint8_t xkbEventBase_;
+
+    std::uint16_t altMask_ = XCB_MOD_MASK_1;
+    std::uint16_t superMask_ = XCB_MOD_MASK_4;
+    std::uint16_t lockMask_ = XCB_MOD_MASK_LOCK;
+    std::vector<std::uint16_t> lockCombinations_{0, XCB_MOD_MASK_LOCK};
+
+    std::map<Handle, Registration> registrations_;
+    Handle nextHandle_ = 1;
+    bool regrabPending_ = false;
+
+    // Keys that fired and the time of their last release, none while still down.
+    std::map<xcb_keycode_t, std::optional<xcb_timestamp_t>> held_;
+    std::optional<xcb_keycode_t> grabKey_;
+};
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+    // Qt opens the screen that DISPLAY names, so the same screen's root is ours.
+    char* host = nullptr;
+    int display = 0, screenNumber = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0) screenNumber = 0;
+    std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    const xcb_window_t first = it.rem > 0 ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
+    for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i) {
+        if (i == screenNumber) return it.data->root;
+    }
+    return first;
+}
+
+}  // namespace
+
+std::unique_ptr<HotkeyService> createX11HotkeyService() {
+    xcb_connection_t* c = qtConnection();
+    if (!c || !setUpXkb(c)) return nullptr;
+    const xcb_window_t root = rootWindow(c);
+    if (root == XCB_WINDOW_NONE) return nullptr;
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
+    const std::uint8_t xkbEventBase = xkb && xkb->present ? xkb->first_event : 0;
+    auto context = newContext();
+    if (!context) return nullptr;
+    auto service = std::make_unique<X11HotkeyService>(c, root, std::move(context), xkbEventBase);
+    if (!service->valid()) return nullptr;
+    return service;
+}
+
+std::optional<std::uint32_t> hotkeyKeyCodeForX11Keycode(std::uint32_t x11Keycode) {
+    xcb_connection_t* c = qtConnection();
+    if (!c || !setUpXkb(c)) return std::nullopt;
+    const auto context = newContext();
+    if (!context) return std::nullopt;
+    const auto keymap = currentKeymap(c, context.get());
+    if (!keymap) return std::nullopt;
+    if (const char* name = xkb_keymap_key_get_name(keymap.get(), x11Keycode)) {
+        if (const auto code = keyCodeForXkbName(name)) return code;
+    }
+    // The key may carry another name with one of ours as an alias.
+    for (const Hotkey::NamedKey& key : Hotkey::named) {
+        if (const auto keycode = keycodeFor(keymap.get(), key.code); keycode == x11Keycode) {
+            return key.code;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace sv

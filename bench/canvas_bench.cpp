@@ -1,0 +1,89 @@
+// Cost of drawing on a full-HD canvas: one pen drag event with its repaint, on an empty canvas
+// and over 5,000 committed strokes; and an undo that rebuilds the cached layer of 5,000 strokes.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "canvas/canvas_view.h"
+
+namespace sv {
+namespace {
+
+void fill(CanvasView& view, int count) {
+    for (int i = 0; i < count; ++i) {
+        const double x0 = (i % 50) * 38.0, y0 = (i / 50) * 10.0 + 20;
+        std::vector<Point> pts;
+        for (int k = 0; k < 100; ++k) pts.push_back({x0 + k * 0.3, y0 + (k % 3)});
+        view.inject(Stroke(std::move(pts), {0.2, 0.5, 1, 1}, 3, i % 7 == 0, true));
+    }
+}
+
+void send(QWidget& w, QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, p, w.mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+// Each iteration: one motion event of a long zig-zag pen stroke, then the repaint it asked for.
+void BM_PenDragEvent(benchmark::State& state) {
+    CanvasView view;
+    view.resize(1920, 1080);
+    fill(view, static_cast<int>(state.range(0)));
+    view.show();
+    QApplication::processEvents();
+    view.repaint();
+    send(view, QEvent::MouseButtonPress, {100, 540}, Qt::LeftButton);
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        const QPointF p(100 + (i % 1700), 540 + ((i % 2) ? 40 : -40));
+        send(view, QEvent::MouseMove, p, Qt::LeftButton);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        if (i % 1700 == 0) {
+            state.PauseTiming();
+            send(view, QEvent::MouseButtonRelease, p, Qt::NoButton);
+            view.undo();
+            QApplication::processEvents();
+            send(view, QEvent::MouseButtonPress, {100, 540}, Qt::LeftButton);
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+    }
+    send(view, QEvent::MouseButtonRelease, {100, 540}, Qt::NoButton);
+}
+BENCHMARK(BM_PenDragEvent)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Undo with 5,000 strokes on screen: the layer is rebuilt once and the canvas repainted.
+void BM_UndoRebuild(benchmark::State& state) {
+    CanvasView view;
+    view.resize(1920, 1080);
+    fill(view, 5000);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        view.undo();
+        view.repaint();
+        state.PauseTiming();
+        view.redo();
+        view.repaint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoRebuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sv
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "ink/point.h"
+#include "toolbar/dock.h"
+
+// Where the toolbar panel and its tips go. Everything here works in one global space with the
+// origin at the lower left of the primary screen and y growing up; the window code converts to
+// and from the window system's space once, at the boundary.
+namespace sv::Placement {
+
+inline constexpr double margin = 18;          // transparent margin around the card, every side
+inline constexpr double gap = 4;              // between the card and the visible area's edge
+inline constexpr double floatThreshold = 90;  // a drop farther than this from every edge floats
+inline constexpr double minScale = 0.5;
+inline constexpr double scaleEpsilon = 0.001;
+
+// The panel's frame for a fitting size (margin included): pushed against the docked edge so the
+// card keeps `gap` from it, centred horizontally when `center` is set, and clamped so the card
+// stays inside the visible area. A panel too big for it is pinned to the left or bottom bound.
+Rect fit(Size fitting, const Rect& frame, const Rect& visible, Dock dock, bool center);
+
+// The scale for a bar of `natural` content size (margin excluded) on `visible`, or none when
+// the current scale is close enough to keep. Collapsed or unmeasured bars draw at 1.
+std::optional<double> scaleFor(bool collapsed, Size natural, bool horizontal, const Rect& visible,
+                               double currentScale);
+
+// The side a dropped panel docks to: the nearest edge of `visible` within the threshold (ties
+// go left, right, top, bottom), otherwise floating.
+Dock dropSide(const Rect& frame, const Rect& visible);
+
+// Where a hover tip of `size` goes for a pointer at `mouse`: on the side away from the docked
+// edge, clamped into `visible` when there is a screen under the pointer.
+Point tipOrigin(Dock dock, Point mouse, Size size, const std::optional<Rect>& visible);
+
+}  // namespace sv::Placement

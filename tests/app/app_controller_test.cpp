@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/app_controller.h"
+#include "canvas/canvas_view.h"
+#include "canvas/overlay_window.h"
+#include "support/fake_hotkey_service.h"
+#include "support/temp_config.h"
+
+namespace sv {
+namespace {
+
+class Controller : public testing::Test {
+protected:
+    void SetUp() override { make(); }
+
+    void make() {
+        controller.reset();
+        auto fake = std::make_unique<test::FakeHotkeyService>(&log);
+        hotkeys = fake.get();
+        AppController::Dependencies deps;
+        deps.hotkeys = std::move(fake);
+        deps.terminate = [this] { log.push_back("terminate"); };
+        controller = std::make_unique<AppController>(std::move(deps));
+    }
+
+    void started() {
+        controller->start();
+        QApplication::processEvents();
+    }
+
+    CanvasView* canvas(std::size_t i) const { return controller->overlays().at(i)->canvas(); }
+    Stroke line(double y) const { return Stroke({{0, y}, {10, y}}, {1, 0, 0, 1}, 2, false, false); }
+
+    test::TempConfig config;
+    std::vector<std::string> log;
+    test::FakeHotkeyService* hotkeys = nullptr;
+    std::unique_ptr<AppController> controller;
+};
+
+TEST_F(Controller, ConstructionWritesAMissingSettingsFile) {
+    EXPECT_TRUE(QFileInfo::exists(config.settingsPath()));
+    EXPECT_TRUE(controller->overlays().empty());  // nothing is shown before start
+}
+
+TEST_F(Controller, OneOverlayPerScreenCoveringItsFullFrame) {
+    started();
+    const auto screens = QGuiApplication::screens();
+    ASSERT_EQ(controller->overlays().size(), static_cast<std::size_t>(screens.size()));
+    ASSERT_EQ(screens.size(), 2);
+    for (int i = 0; i < screens.size(); ++i) {
+        OverlayWindow* o = controller->overlays()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(o->geometry(), screens[i]->geometry());
+        EXPECT_EQ(o->canvas()->size(), screens[i]->geometry().size());
+        EXPECT_TRUE(o->isVisible());
+        EXPECT_TRUE(o->displayID().has_value());
+    }
+    EXPECT_NE(controller->overlays()[0]->displayID(), controller->overlays()[1]->displayID());
+
+    // A second rebuild with the same screens keeps the same overlays and their ink.
+    canvas(0)->inject(line(5));
+    const auto before = controller->overlays();
+    controller->rebuildOverlays();
+    EXPECT_EQ(controller->overlays(), before);
+    EXPECT_EQ(canvas(0)->strokes().size(), 1u);
+}
+
+TEST_F(Controller, UndoRedoAndClearActOnEveryScreen) {
+    started();
+    canvas(0)->inject(line(1));
+    controller->undo();
+    EXPECT_TRUE(canvas(0)->strokes().empty());
+    EXPECT_TRUE(canvas(1)->strokes().empty());
+    controller->redo();
+    EXPECT_EQ(canvas(0)->strokes().size(), 1u);
+
+    canvas(1)->inject(line(2));
+    controller->undo();  // one step back on both screens
+    EXPECT_TRUE(canvas(0)->strokes().empty());
+    EXPECT_TRUE(canvas(1)->strokes().empty());
+    controller->redo();
+
+    controller->clear();
+    EXPECT_TRUE(canvas(0)->strokes().empty());
+    EXPECT_TRUE(canvas(1)->strokes().empty());
+    controller->undo();
+    EXPECT_EQ(canvas(0)->strokes().size(), 1u);
+    EXPECT_EQ(canvas(1)->strokes().size(), 1u);
+
+    // Clear on empty canvases adds no step.
+    controller->clear();
+    const auto steps = canvas(0)->history().undoStack().size();
+    controller->clear();
+    EXPECT_EQ(canvas(0)->history().undoStack().size(), steps);
+}
+
+TEST_F(Controller, StepSizeSnapsClampsAndSaves) {
+    started();
+    struct Case {
+        double from;
+        int steps;
+        double to;
+    } cases[] = {{24, +1, 24}, {3, -1, 3}, {4, +1, 5}, {4, -1, 3}, {6.5, +1, 8}, {6.5, -1, 3},
+                 {8, +1, 11},  {100, -1, 16}, {-5, +1, 5}, {9.5, +1, 11}};
+    for (const Case& c : cases) {
+        controller->size = c.from;
+        controller->stepSize(c.steps);
+        EXPECT_EQ(controller->size, c.to) << c.from << " " << c.steps;
+        EXPECT_EQ(controller->settings.size, c.to);
+        EXPECT_EQ(canvas(1)->penSize(), c.to);
+        EXPECT_EQ(controller->model()->size(), c.to);
+    }
+    EXPECT_EQ(Settings::decode(config.read(config.settingsPath()))->size, 11.0);
+}
+
+TEST_F(Controller, ColourChoiceLeavesTheErasersAndShowsInk) {
+    started();
+    controller->selectTool(Tool::rubout);
+    controller->setCursorMode();
+    controller->toggleOverlay();
+    ASSERT_FALSE(controller->inkVisible);
+    controller->setColor("#0A84FF");
+    EXPECT_EQ(controller->tool, Tool::pen);
+    EXPECT_TRUE(controller->draw);
+    EXPECT_TRUE(controller->inkVisible);
+    EXPECT_EQ(controller->model()->colorHex(), "#0A84FF");
+    EXPECT_EQ(canvas(0)->color(), (Rgb{10 / 255.0, 132 / 255.0, 1, 1}));
+    EXPECT_EQ(Settings::decode(config.read(config.settingsPath()))->color, "#0A84FF");
+
+    controller->selectTool(Tool::box);
+    controller->setColor("#000000");
+    EXPECT_EQ(controller->tool, Tool::box);
+}
+
+TEST_F(Controller, DrawModeAndInkVisibilityAreIndependentSwitches) {
+    started();
+    auto clickThrough = [&] {
+        for (OverlayWindow* o : controller->overlays()) {
+            if (o->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput) != !controller->draw) return false;
+        }
+        return true;
+    };
+    controller->setCursorMode();
+    EXPECT_FALSE(controller->draw);
+    EXPECT_TRUE(controller->inkVisible);  // the ink stays
+    EXPECT_TRUE(clickThrough());
+
+    controller->toggleOverlay();
+    EXPECT_FALSE(controller->inkVisible);
+    EXPECT_FALSE(controller->overlays()[0]->isVisible());
+    controller->toggleDraw();  // back to draw mode shows the ink
+    EXPECT_TRUE(controller->draw);
+    EXPECT_TRUE(controller->inkVisible);
+    EXPECT_TRUE(controller->overlays()[1]->isVisible());
+    EXPECT_TRUE(clickThrough());
+
+    controller->toggleOverlay();
+    controller->toggleDraw();  // into cursor mode: visibility unchanged
+    EXPECT_FALSE(controller->inkVisible);
+    controller->toggleOverlay();
+    EXPECT_TRUE(controller->inkVisible);
+    EXPECT_FALSE(controller->draw);
+
+    controller->toggleOverlay();
+    controller->selectTool(Tool::oval);  // any tool shows hidden ink and enters draw mode
+    EXPECT_TRUE(controller->inkVisible);
+    EXPECT_TRUE(controller->draw);
+    EXPECT_EQ(canvas(0)->tool(), Tool::oval);
+    EXPECT_EQ(controller->model()->tool(), Tool::oval);
+}
+
+TEST_F(Controller, OverlaysCreatedWhileHiddenOrInCursorModeTakeTheState) {
+    started();
+    controller->setCursorMode();
+    controller->toggleOverlay();
+    for (OverlayWindow* o : controller->overlays()) delete o;
+    // Rebuilding now finds no overlays and creates them fresh in the current state.
+    const_cast<std::vector<OverlayWindow*>&>(controller->overlays()).clear();
+    controller->rebuildOverlays();
+    ASSERT_EQ(controller->overlays().size(), 2u);
+    for (OverlayWindow* o : controller->overlays()) {
+        EXPECT_FALSE(o->isVisible());
+        EXPECT_TRUE(o->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+        EXPECT_EQ(o->canvas()->tool(), Tool::pen);
+    }
+}
+
+TEST_F(Controller, HotkeysAreNumberedDenselyInTableOrder) {
+    started();
+    ASSERT_EQ(hotkeys->active.size(), 17u);
+    EXPECT_EQ(controller->idToAction().at(1), "cursor");
+    EXPECT_EQ(controller->idToAction().at(17), "collapse");
+    EXPECT_TRUE(controller->failedHotkeys().empty());
+
+    controller->registerAll();  // twice: still one registration per shortcut
+    EXPECT_EQ(hotkeys->active.size(), 17u);
+}
+
+TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {
+    controller->settings.hotkeys["highlighter"] = "Ctrl+Nope";  // third action: does not parse
+    controller->settings.hotkeys["undo"] = "";                 // cleared: neither registered nor listed
+    hotkeys->refuse.push_back(*Hotkey::parse("Ctrl+Shift+C"));  // clear: refused by the system
+    started();
+    EXPECT_EQ(controller->failedHotkeys(), (std::vector<std::string>{"Highlighter", "Clear all"}));
+    EXPECT_EQ(controller->idToAction().at(2), "pen");
+    EXPECT_EQ(controller->idToAction().at(3), "eraser");
+    EXPECT_EQ(hotkeys->active.size(), 14u);
+    for (const auto& [number, id] : controller->idToAction()) EXPECT_NE(id, "undo");
+}
+
+TEST_F(Controller, PressesRunTheirActionAfterTheCurrentEvent) {
+    started();
+    ASSERT_TRUE(hotkeys->press(*Hotkey::parse("Ctrl+Shift+6")));
+    EXPECT_EQ(controller->tool, Tool::pen);  // queued, not run inside the dispatch
+    QApplication::processEvents();
+    EXPECT_EQ(controller->tool, Tool::box);
+
+    controller->fireHotkey(0);
+    controller->fireHotkey(99);
+    EXPECT_EQ(controller->tool, Tool::box);
+
+    hotkeys->press(*Hotkey::parse("Ctrl+Shift+Up"));
+    QApplication::processEvents();
+    EXPECT_EQ(controller->size, 11);
+}
+
+TEST_F(Controller, QuitUnregistersBeforeTerminating) {
+    started();
+    log.clear();
+    controller->quit();
+    ASSERT_EQ(log.size(), 18u);
+    EXPECT_EQ(log.front(), "unregister");
+    EXPECT_EQ(log.back(), "terminate");
+    EXPECT_TRUE(hotkeys->active.empty());
+}
+
+TEST_F(Controller, TipAddsTheShortcut) {
+    EXPECT_EQ(controller->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Z)");
+    controller->settings.hotkeys["undo"] = "";
+    EXPECT_EQ(controller->tip("Undo", "undo"), "Undo");
+    EXPECT_EQ(controller->tip("Quit Sketchveil", "quit"), "Quit Sketchveil");
+}
+
+TEST_F(Controller, CollapseTogglesAndSaves) {
+    started();
+    controller->collapse();
+    EXPECT_TRUE(controller->model()->collapsed());
+    EXPECT_TRUE(Settings::decode(config.read(config.settingsPath()))->collapsed);
+    controller->collapse();
+    EXPECT_FALSE(controller->model()->collapsed());
+    controller->collapse();
+    controller->showEverything();
+    EXPECT_FALSE(controller->model()->collapsed());
+    EXPECT_FALSE(Settings::decode(config.read(config.settingsPath()))->collapsed);
+}
+
+TEST_F(Controller, StartTakesColourSizeAndToolbarStateFromTheSettings) {
+    config.write(config.settingsPath(),
+                 R"({"color":"#34C759","size":16,"dockSide":"top","collapsed":true,"palette":["#000000"]})");
+    make();
+    started();
+    EXPECT_EQ(controller->size, 16);
+    EXPECT_EQ(canvas(0)->penSize(), 16);
+    EXPECT_EQ(controller->model()->colorHex(), "#34C759");
+    EXPECT_EQ(controller->model()->dock(), Dock::left);  // "top" is not a dock side
+    EXPECT_TRUE(controller->model()->collapsed());
+    EXPECT_EQ(controller->model()->palette(), std::vector<std::string>{"#000000"});
+}
+
+TEST_F(Controller, ModelAnnouncesEveryAssignment) {
+    int notes = 0;
+    QObject::connect(controller->model(), &ToolbarModel::willChange, [&] { ++notes; });
+    controller->model()->setDraw(true);
+    controller->model()->setDraw(true);
+    EXPECT_EQ(notes, 2);
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "canvas/canvas_view.h"
+#include "canvas/stroke_renderer.h"
+#include "diagnostics/sample_strokes.h"
+#include "support/mouse.h"
+
+namespace sv {
+namespace {
+
+const Rgb red{1, 0, 0, 1};
+const Rgb blue{0, 0, 1, 1};
+
+class Canvas : public testing::Test {
+protected:
+    Canvas() {
+        view.resize(640, 360);
+        view.onInteraction = [this] { ++interactions; };
+    }
+
+    Stroke line(double y, double x0 = 10, double x1 = 100) {
+        return Stroke({{x0, y}, {x1, y}}, red, 4, false, false);
+    }
+
+    CanvasView view;
+    test::Mouse mouse{&view};
+    int interactions = 0;
+};
+
+TEST_F(Canvas, PenClickCommitsADotWithOneStep) {
+    mouse.press({50, 50});
+    mouse.release({50, 50});
+    ASSERT_EQ(view.strokes().size(), 1u);
+    EXPECT_EQ(view.strokes()[0].points(), (std::vector<Point>{{50, 50}}));
+    EXPECT_TRUE(view.strokes()[0].smooth());
+    EXPECT_FALSE(view.strokes()[0].highlighter());
+    EXPECT_EQ(view.history().undoStack().size(), 1u);
+    EXPECT_FALSE(view.live());
+}
+
+TEST_F(Canvas, FreehandKeepsPointsAtLeastOneAndAHalfApart) {
+    mouse.press({0, 0});
+    mouse.move({1, 0});     // 1 from (0,0): dropped
+    mouse.move({1.5, 0});   // 1.5: kept
+    mouse.move({2.9, 0});   // 1.4 from (1.5,0): dropped
+    mouse.move({10, 0});
+    mouse.release({30, 0});  // the release point is not added
+    ASSERT_EQ(view.strokes().size(), 1u);
+    EXPECT_EQ(view.strokes()[0].points(), (std::vector<Point>{{0, 0}, {1.5, 0}, {10, 0}}));
+}
+
+TEST_F(Canvas, FreehandTakesColourAndWidthAtThePress) {
+    view.setTool(Tool::highlighter);
+    view.setPenSize(8);
+    view.setColor(blue);
+    mouse.press({0, 0});
+    view.setColor(red);
+    view.setPenSize(3);
+    mouse.move({10, 10});
+    mouse.release({10, 10});
+    const Stroke& s = view.strokes().at(0);
+    EXPECT_EQ(s.color(), blue);
+    EXPECT_EQ(s.width(), 20);
+    EXPECT_TRUE(s.highlighter());
+    EXPECT_TRUE(s.smooth());
+}
+
+TEST_F(Canvas, ShapeIsDiscardedWithinThreePointsAndTakesTheLastDragStyle) {
+    view.setTool(Tool::box);
+    mouse.drag({{10, 10}, {40, 40}, {12, 11}});
+    EXPECT_TRUE(view.strokes().empty());
+    EXPECT_TRUE(view.history().undoStack().empty());
+
+    view.setColor(blue);
+    mouse.press({10, 10});
+    mouse.move({30, 30});
+    view.setColor(red);
+    view.setPenSize(5);
+    mouse.move({13, 10});
+    mouse.release({13, 10});  // exactly 3 away: committed as last drawn
+    ASSERT_EQ(view.strokes().size(), 1u);
+    const Stroke& s = view.strokes()[0];
+    EXPECT_EQ(s.points(), (std::vector<Point>{{10, 10}, {13, 10}, {13, 10}, {10, 10}, {10, 10}}));
+    EXPECT_EQ(s.color(), red);
+    EXPECT_EQ(s.width(), 5);
+    EXPECT_FALSE(s.smooth());
+}
+
+TEST_F(Canvas, ShapePressWithoutDragUsesThePressStyle) {
+    view.setTool(Tool::line);
+    view.setColor(blue);
+    mouse.press({10, 10});
+    mouse.release({20, 10});
+    ASSERT_EQ(view.strokes().size(), 1u);
+    EXPECT_EQ(view.strokes()[0].points(), (std::vector<Point>{{10, 10}, {10, 10}}));
+    EXPECT_EQ(view.strokes()[0].color(), blue);
+}
+
+TEST_F(Canvas, EveryShapeToolDrawsItsOutline) {
+    const std::pair<Tool, std::size_t> cases[] = {
+        {Tool::line, 2}, {Tool::box, 5}, {Tool::oval, 73}, {Tool::arrow, 5}};
+    for (auto [tool, points] : cases) {
+        view.clear();
+        view.setTool(tool);
+        mouse.drag({{100, 100}, {200, 150}});
+        ASSERT_EQ(view.strokes().size(), 1u) << rawValue(tool);
+        EXPECT_EQ(view.strokes()[0].points().size(), points) << rawValue(tool);
+    }
+}
+
+TEST_F(Canvas, EraserGestureIsOneHistoryStep) {
+    for (double y : {20.0, 40.0, 60.0, 200.0}) view.inject(line(y));
+    const auto steps = view.history().undoStack().size();
+    view.setTool(Tool::eraser);
+    view.setPenSize(2);  // radius 6
+    mouse.drag({{300, 300}, {310, 300}});
+    EXPECT_EQ(view.history().undoStack().size(), steps);  // touched nothing
+
+    mouse.drag({{50, 20}, {50, 40}, {50, 50}, {50, 60}});
+    ASSERT_EQ(view.strokes().size(), 1u);
+    EXPECT_EQ(view.strokes()[0].points()[0].y, 200);
+    EXPECT_EQ(view.history().undoStack().size(), steps + 1);
+    view.undo();
+    EXPECT_EQ(view.strokes().size(), 4u);
+}
+
+TEST_F(Canvas, EraseRadiusGrowsWithSize) {
+    // A 4-wide line has reach radius + 2: with size 10 the radius is 14, so 16 away touches.
+    view.setTool(Tool::eraser);
+    for (auto [size, distance, erased] : {std::tuple{10.0, 16.0, true}, std::tuple{10.0, 16.5, false},
+                                          std::tuple{2.0, 8.0, true}, std::tuple{2.0, 8.5, false}}) {
+        view.clear();
+        view.inject(line(100));
+        view.setPenSize(size);
+        mouse.press({50, 100 + distance});
+        mouse.release({50, 100 + distance});
+        EXPECT_EQ(view.strokes().empty(), erased) << size << " " << distance;
+    }
+}
+
+TEST_F(Canvas, RubOutLeavesPiecesInPlace) {
+    view.inject(line(10));
+    view.inject(line(50));
+    view.inject(line(90));
+    view.setTool(Tool::rubout);
+    view.setPenSize(2);
+    mouse.drag({{55, 50}});
+    ASSERT_EQ(view.strokes().size(), 4u);
+    EXPECT_EQ(view.strokes()[0].points().front().y, 10);
+    EXPECT_EQ(view.strokes()[1].points().back().y, 50);
+    EXPECT_LT(view.strokes()[1].points().back().x, 55);
+    EXPECT_GT(view.strokes()[2].points().front().x, 55);
+    EXPECT_EQ(view.strokes()[3].points().front().y, 90);
+    EXPECT_EQ(view.strokes()[1].color(), red);
+    view.undo();
+    EXPECT_EQ(view.strokes().size(), 3u);
+}
+
+TEST_F(Canvas, InteractionRunsAtPressAndReleaseOnly) {
+    for (Tool tool : allTools) {
+        interactions = 0;
+        view.setTool(tool);
+        mouse.drag({{10, 10}, {20, 20}, {30, 30}, {40, 40}});
+        EXPECT_EQ(interactions, 2) << rawValue(tool);
+    }
+}
+
+TEST_F(Canvas, OtherButtonsDoNothing) {
+    mouse.press({10, 10}, Qt::RightButton);
+    mouse.move({50, 50});
+    mouse.release({50, 50}, Qt::RightButton);
+    mouse.press({10, 10}, Qt::MiddleButton);
+    mouse.release({10, 10}, Qt::MiddleButton);
+    EXPECT_TRUE(view.strokes().empty());
+    EXPECT_EQ(interactions, 0);
+}
+
+TEST_F(Canvas, ToolChangeMidGestureMovesToTheNewBranch) {
+    mouse.press({10, 10});
+    mouse.move({20, 20});
+    view.setTool(Tool::eraser);
+    mouse.release({20, 20});
+    EXPECT_TRUE(view.strokes().empty());
+    EXPECT_FALSE(view.live());
+    EXPECT_TRUE(view.history().undoStack().empty());
+}
+
+TEST_F(Canvas, UndoRedoClearInject) {
+    view.undo();
+    view.clear();
+    EXPECT_TRUE(view.history().undoStack().empty());
+
+    view.inject(line(10));
+    view.inject(line(20));
+    view.undo();
+    EXPECT_EQ(view.strokes().size(), 1u);
+    view.redo();
+    EXPECT_EQ(view.strokes().size(), 2u);
+    view.clear();
+    EXPECT_TRUE(view.strokes().empty());
+    view.undo();
+    EXPECT_EQ(view.strokes().size(), 2u);
+}
+
+TEST(CanvasCursor, ShapesAndSizes) {
+    struct Case {
+        Tool tool;
+        double size;
+        int image;
+        int hot;
+    } cases[] = {
+        {Tool::pen, 8, 12, 6},     {Tool::highlighter, 8, 24, 12}, {Tool::pen, 3, 10, 5},
+        {Tool::eraser, 8, 27, 13}, {Tool::rubout, 8, 27, 13},      {Tool::eraser, 3, 16, 8},
+    };
+    CanvasView view;
+    for (const Case& c : cases) {
+        view.setTool(c.tool);
+        view.setPenSize(c.size);
+        const auto cursor = view.makeCursor();
+        EXPECT_FALSE(cursor.crosshair);
+        EXPECT_EQ(cursor.image.size(), QSize(c.image, c.image)) << rawValue(c.tool) << c.size;
+        EXPECT_EQ(cursor.hotSpot, QPoint(c.hot, c.hot));
+    }
+    for (Tool t : {Tool::line, Tool::box, Tool::oval, Tool::arrow}) {
+        view.setTool(t);
+        EXPECT_TRUE(view.makeCursor().crosshair);
+        EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
+    }
+    // The pen dot is the ink colour, nearly opaque; the highlighter's half transparent; the
+    // eraser's ring has a clear middle.
+    view.setColor({0, 0, 1, 1});
+    view.setPenSize(8);
+    view.setTool(Tool::pen);
+    QColor centre = view.makeCursor().image.pixelColor(6, 6);
+    EXPECT_GT(centre.blue(), 200);
+    EXPECT_NEAR(centre.alphaF(), 0.95, 0.02);
+    view.setTool(Tool::highlighter);
+    EXPECT_NEAR(view.makeCursor().image.pixelColor(12, 12).alphaF(), 0.5, 0.02);
+    view.setTool(Tool::eraser);
+    EXPECT_EQ(view.makeCursor().image.pixelColor(13, 13).alpha(), 0);
+}
+
+// Rendering through the cached layer must give the same pixels as painting every stroke.
+QImage grabbed(CanvasView& view) { return view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
+QImage direct(const CanvasView& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    view.renderAll(p);
+    return image;
+}
+
+TEST(CanvasRendering, SampleStrokesPixels) {
+    CanvasView view;
+    view.resize(640, 360);
+    view.setPenSize(8);
+    for (const Stroke& s : sampleStrokes()) view.inject(s);
+    const QImage image = grabbed(view);
+    EXPECT_EQ(image, direct(view));
+
+    auto at = [&](int x, int y) { return image.pixelColor(x, y); };
+    auto hex = [&](int x, int y) { return at(x, y).name().toStdString(); };
+    EXPECT_EQ(at(40, 80), QColor(255, 59, 48));             // pen wave starts opaque red
+    EXPECT_EQ(hex(600, 90), "#0a84ff");   // box edge
+    EXPECT_EQ(hex(560, 215), "#34c759");  // ellipse's right-most point
+    EXPECT_EQ(hex(180, 265), "#ffffff");  // on the arrow's shaft
+    const QColor highlight = at(40, 170);                   // highlighter wave at i = 0
+    EXPECT_NEAR(highlight.alphaF(), 0.4, 0.02);
+    EXPECT_GT(highlight.red(), 240);
+    EXPECT_GT(highlight.green(), 200);
+    const QColor wash = at(200, 330);                       // empty area: the faint wash
+    EXPECT_EQ(wash.alpha(), 3);
+    EXPECT_EQ(wash.red(), 0);
+}
+
+TEST(CanvasRendering, LayerStaysRightThroughEditsAndUndo) {
+    CanvasView view;
+    view.resize(640, 360);
+    test::Mouse mouse(&view);
+    for (const Stroke& s : sampleStrokes()) view.inject(s);
+    grabbed(view);
+    view.setTool(Tool::highlighter);
+    mouse.drag({{20, 20}, {300, 200}, {500, 300}});
+    EXPECT_EQ(grabbed(view), direct(view));
+    view.setTool(Tool::rubout);
+    mouse.drag({{100, 80}, {150, 150}});
+    EXPECT_EQ(grabbed(view), direct(view));
+    view.setTool(Tool::eraser);
+    mouse.drag({{600, 90}});
+    EXPECT_EQ(grabbed(view), direct(view));
+    view.undo();
+    EXPECT_EQ(grabbed(view), direct(view));
+    view.redo();
+    view.redo();
+    EXPECT_EQ(grabbed(view), direct(view));
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,132 @@
+#include "e2e_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+namespace sv::e2e {
+
+std::vector<Pt> path(Pt a, Pt b, int step) {
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+    std::vector<Pt> out;
+    for (int i = 0; i <= n; ++i) {
+        out.push_back({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
+    }
+    return out;
+}
+
+void SessionTest::startSession(int width, int height, const std::vector<Monitor>& monitors) {
+    try {
+        session_ = std::make_unique<XSession>(width, height);
+        if (!monitors.empty()) session_->setMonitors(monitors);
+    } catch (const std::exception& e) {
+        sessionError_ = e.what();
+        session_.reset();
+    }
+}
+
+void SessionTest::stopSession() {
+    session_.reset();
+}
+
+void SessionTest::SetUp() {
+    ASSERT_TRUE(session_) << "no X session: " << sessionError_;
+}
+
+void SessionTest::TearDown() {
+    if (program_ && HasFailure()) {
+        std::cerr << "---- the program's output ----\n" << program_->log() << "----\n";
+    }
+    program_.reset();
+}
+
+void SessionTest::launch(std::vector<Rect> screens) {
+    if (screens.empty()) screens = {x().screenRect()};
+    program_ = std::make_unique<Sketchveil>(session());
+    ASSERT_TRUE(program_->waitForOverlays(screens))
+        << "overlays: " << describe(x().overlays()) << "; still running: " << program_->running();
+}
+
+bool SessionTest::looksLikeDesktop(std::uint32_t pixel) {
+    // The overlay lays a 1% black wash over the desktop; black would be far off.
+    return Color::of(pixel).near(desktop(), 6);
+}
+
+namespace {
+
+Rect around(const std::vector<Pt>& points, int radius, const Rect& screen) {
+    int x0 = screen.w, y0 = screen.h, x1 = 0, y1 = 0;
+    for (const Pt& p : points) {
+        x0 = std::min(x0, p.x - radius);
+        y0 = std::min(y0, p.y - radius);
+        x1 = std::max(x1, p.x + radius + 1);
+        y1 = std::max(y1, p.y + radius + 1);
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, screen.w);
+    y1 = std::min(y1, screen.h);
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+
+}  // namespace
+
+::testing::AssertionResult SessionTest::inkNow(const std::vector<Pt>& points, int radius) {
+    const Image image = x().grab(around(points, radius, x().screenRect()));
+    std::string missing;
+    for (const Pt& p : points) {
+        if (image.countIn({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1}, isInk) == 0) {
+            missing += " " + name(p) + "=" + toString(Color::of(image.at(p.x, p.y)));
+        }
+    }
+    if (missing.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no ink near" << missing;
+}
+
+::testing::AssertionResult SessionTest::inkEventually(const std::vector<Pt>& points, int radius) {
+    if (eventually([&] { return static_cast<bool>(inkNow(points, radius)); })) return ::testing::AssertionSuccess();
+    return inkNow(points, radius);
+}
+
+::testing::AssertionResult SessionTest::desktopEventually(const std::vector<Pt>& points, int radius) {
+    const auto check = [&]() -> std::string {
+        const Image image = x().grab(around(points, radius, x().screenRect()));
+        const Rect& a = image.area;
+        // The first pixel around p that is not the desktop, if any.
+        const auto firstWrong = [&](const Pt& p) -> std::optional<Pt> {
+            for (int y = std::max(p.y - radius, a.y); y <= std::min(p.y + radius, a.y + a.h - 1); ++y) {
+                for (int xx = std::max(p.x - radius, a.x); xx <= std::min(p.x + radius, a.x + a.w - 1); ++xx) {
+                    if (!looksLikeDesktop(image.at(xx, y))) return Pt{xx, y};
+                }
+            }
+            return std::nullopt;
+        };
+        std::string wrong;
+        for (const Pt& p : points) {
+            if (const auto w = firstWrong(p)) {
+                wrong += " " + name(*w) + "=" + toString(Color::of(image.at(w->x, w->y)));
+            }
+        }
+        return wrong;
+    };
+    if (eventually([&] { return check().empty(); })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not the desktop (" << toString(desktop()) << ") near" << check();
+}
+
+::testing::AssertionResult SessionTest::switchTool(std::uint32_t keysym, Pt rest) {
+    x().moveTo(rest);
+    xcb_flush(x().connection());
+    x().sync();
+    const CursorImage before = x().cursor();
+    x().ctrlShift(keysym);
+    if (eventually([&] { return !(x().cursor() == before); }, 5s)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the pointer kept its shape (" << before.width << "x" << before.height
+                                         << ") after the shortcut";
+}
+
+}  // namespace sv::e2e

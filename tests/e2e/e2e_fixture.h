@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sketchveil.h"
+#include "x_client.h"
+#include "x_session.h"
+
+namespace sv::e2e {
+
+// Straight path from a to b with a point every `step` pixels (both ends included).
+std::vector<Pt> path(Pt a, Pt b, int step = 10);
+
+// One X session for a whole test program (started by the suite), one program per test.
+class SessionTest : public ::testing::Test {
+protected:
+    static void startSession(int width, int height, const std::vector<Monitor>& monitors = {});
+    static void stopSession();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    XSession& session() { return *session_; }
+    XClient& x() { return session_->x(); }
+    Sketchveil& program() { return *program_; }
+
+    // Starts the program and waits for its overlays on `screens` (the whole screen by default).
+    void launch(std::vector<Rect> screens = {});
+
+    // Within `radius` of every point there is ink, eventually; the failure names the points without.
+    ::testing::AssertionResult inkEventually(const std::vector<Pt>& points, int radius = 2);
+    // Around every point the screen shows the desktop, eventually.
+    ::testing::AssertionResult desktopEventually(const std::vector<Pt>& points, int radius = 2);
+    // Immediately, without waiting.
+    ::testing::AssertionResult inkNow(const std::vector<Pt>& points, int radius = 2);
+    static Color desktop() { return Color::of(XSession::desktopColor); }
+    static bool looksLikeDesktop(std::uint32_t pixel);
+
+    // Presses Ctrl+Shift+key with the pointer resting on an overlay at `rest`, and waits until
+    // the pointer's shape changes: the program has switched tools when it does.
+    ::testing::AssertionResult switchTool(std::uint32_t keysym, Pt rest);
+
+    static inline std::unique_ptr<XSession> session_;
+    static inline std::string sessionError_;
+    std::unique_ptr<Sketchveil> program_;
+};
+
+}  // namespace sv::e2e

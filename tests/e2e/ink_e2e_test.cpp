@@ -1,0 +1,227 @@
+// The real program on a private X server with one screen: drawing, shortcuts and click-through,
+// checked by the pixels a user would see.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include "e2e_fixture.h"
+#include <QImage>
+
+namespace sv::e2e {
+namespace {
+
+class InkTest : public SessionTest {
+protected:
+    static void SetUpTestSuite() { startSession(1920, 1080); }
+    static void TearDownTestSuite() { stopSession(); }
+
+    // Ink pixels in a one-pixel column crossing a horizontal stroke at x.
+    int strokeWidthAt(int px, int py) { return x().grab({px, py - 30, 1, 60}).count(isInk); }
+
+    // Where the pointer waits while a shortcut changes the tool: on the overlay, away from any ink.
+    static constexpr Pt rest{100, 1000};
+};
+
+TEST_F(InkTest, PenDragDrawsEightPixelsOfRedAndTheDesktopShowsEverywhereElse) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    x().drag(path({300, 300}, {900, 300}));
+    ASSERT_TRUE(inkEventually(path({320, 300}, {880, 300}, 40), 0));
+    const int width = strokeWidthAt(600, 300);
+    EXPECT_GE(width, 7);
+    EXPECT_LE(width, 9);
+
+    // The overlay is translucent: away from the stroke the desktop shows through, not black.
+    x().moveTo(rest);
+    const Image all = x().grab(x().screenRect());
+    int wrong = 0;
+    std::string first;
+    for (int py = 0; py < all.area.h; ++py) {
+        for (int px = 0; px < all.area.w; ++px) {
+            const bool nearStroke = px >= 285 && px <= 915 && py >= 285 && py <= 315;
+            if (nearStroke || looksLikeDesktop(all.at(px, py))) continue;
+            if (wrong++ == 0) {
+                first = "(" + std::to_string(px) + "," + std::to_string(py) + ") is " +
+                        toString(Color::of(all.at(px, py))) + ", desktop " + toString(desktop());
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels away from the stroke differ from the desktop; first: " << first;
+}
+
+// Each spike's tip is one motion event; losing or merging any of them flattens that spike.
+TEST_F(InkTest, FastZigZagKeepsEverySpike) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    constexpr int spikes = 40, left = 200, pitch = 24, base = 600, tipY = 400;
+    std::vector<Pt> zigzag{{left, base}};
+    for (int i = 0; i < spikes; ++i) {
+        zigzag.push_back({left + i * pitch + pitch / 2, tipY});
+        zigzag.push_back({left + (i + 1) * pitch, base});
+    }
+    x().drag(zigzag);
+
+    // The smoothed path turns halfway between a tip and the midpoints beside it, near y = 450;
+    // without its tip event the stroke stays near y = 600 there.
+    const auto missing = [&] {
+        const Image image = x().grab({left, 420, spikes * pitch + pitch, 60});
+        std::vector<int> out;
+        for (int i = 0; i < spikes; ++i) {
+            const int tipX = left + i * pitch + pitch / 2;
+            if (image.countIn({tipX - 4, 420, 9, 60}, isInk) == 0) out.push_back(i);
+        }
+        return out;
+    };
+    ASSERT_TRUE(inkEventually({{left + spikes * pitch - 2, base}}, 3)) << "the stroke never appeared";
+    eventually([&] { return missing().empty(); }, 5s);
+    const std::vector<int> lost = missing();
+    x().grab({0, 0, 1920, 1080}).toQImage().save("/tmp/zz.png");
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << spikes << " spikes have no ink at their tip, the first is #"
+                              << (lost.empty() ? -1 : lost.front());
+}
+
+TEST_F(InkTest, CursorModeLetsClicksThroughAndThePenShortcutDrawsAgain) {
+    TestWindow window(x(), {1200, 200, 300, 200}, "click target");
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const xcb_window_t overlay = x().viewableOverlays().front().id;
+    const auto pressed = [&](const xcb_generic_event_t& e) { return window.isPress(e); };
+    const Pt target = window.centre();
+
+    // While drawing the overlay takes the click: a dot of ink, nothing for the window.
+    x().click(target);
+    ASSERT_TRUE(inkEventually({target}));
+    EXPECT_FALSE(x().pendingEvent(pressed)) << "the window under the overlay got the click while drawing";
+
+    x().ctrlShift(XK_0);
+    ASSERT_TRUE(eventually([&] { return x().inputShapeEmpty(overlay); }))
+        << "the overlay still takes pointer input after Ctrl+Shift+0";
+    const Pt elsewhere{target.x, target.y + 40};
+    x().click(elsewhere);
+    EXPECT_TRUE(x().waitForEvent(pressed, 5s)) << "the window did not get the click in cursor mode";
+    EXPECT_FALSE(inkNow({elsewhere}, 3)) << "the click in cursor mode left ink";
+    EXPECT_TRUE(inkNow({target})) << "the ink vanished in cursor mode";
+
+    x().ctrlShift(XK_1);
+    ASSERT_TRUE(eventually([&] { return !x().inputShapeEmpty(overlay); }))
+        << "the overlay stays click-through after Ctrl+Shift+1";
+    x().drag(path({1100, 520}, {1600, 520}));
+    EXPECT_TRUE(inkEventually(path({1150, 520}, {1550, 520}, 100), 0));
+}
+
+TEST_F(InkTest, HideShortcutUnmapsTheOverlayAndShowingAgainBringsBackTheSameInk) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    x().drag(path({300, 500}, {900, 580}));
+    const std::vector<Pt> along = path({300, 500}, {900, 580}, 100);
+    ASSERT_TRUE(inkEventually(along, 1));
+    x().moveTo(rest);
+    const Rect area{280, 480, 640, 120};
+    const Image before = x().grab(area);
+
+    x().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually([&] { return x().viewableOverlays().empty(); }))
+        << "overlays after Ctrl+Shift+D: " << describe(x().overlays());
+    EXPECT_TRUE(desktopEventually(along, 5));
+
+    x().ctrlShift(XK_d);
+    ASSERT_TRUE(program().waitForOverlays({x().screenRect()})) << "overlays: " << describe(x().overlays());
+    const auto differing = [&] {
+        const Image now = x().grab(area);
+        int n = 0;
+        for (std::size_t i = 0; i < now.pixels.size(); ++i) {
+            n += Color::of(now.pixels[i]).near(Color::of(before.pixels[i]), 2) ? 0 : 1;
+        }
+        return n;
+    };
+    eventually([&] { return differing() == 0; });
+    EXPECT_EQ(differing(), 0) << "pixels of the stroke that look different after showing the ink again";
+}
+
+TEST_F(InkTest, BoxShortcutDrawsAnOutlineAndTheEraserTakesItAwayWhole) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(switchTool(XK_6, rest));
+    x().drag(path({400, 300}, {800, 600}, 20));
+    const std::vector<Pt> edges{{600, 300}, {600, 600}, {400, 450}, {800, 450}, {420, 300}, {800, 580}};
+    EXPECT_TRUE(inkEventually(edges, 0));
+    EXPECT_TRUE(desktopEventually({{600, 450}}, 150)) << "the box is not hollow";
+
+    ASSERT_TRUE(switchTool(XK_3, rest));
+    x().click({600, 301});
+    EXPECT_TRUE(desktopEventually(edges, 6)) << "one click of the eraser on an edge leaves part of the box";
+}
+
+TEST_F(InkTest, LineOvalAndArrowShortcutsEachDrawTheirShape) {
+    struct Case {
+        const char* name;
+        std::uint32_t keysym;
+        Pt from, to;
+        std::vector<Pt> ink, bare;
+    };
+    const std::vector<Case> cases{
+        {"line", XK_5, {300, 200}, {700, 400}, {{350, 225}, {500, 300}, {650, 375}}, {{500, 260}, {500, 340}}},
+        {"oval", XK_7, {900, 200}, {1300, 500}, {{1100, 200}, {1100, 500}, {900, 350}, {1300, 350}}, {{1100, 350}}},
+        // The head's barbs point back 0.45 rad either side of the shaft, 32 pixels long at size 8.
+        {"arrow", XK_8, {300, 700}, {800, 700}, {{550, 700}, {797, 700}, {780, 710}, {780, 690}},
+         {{780, 725}, {780, 675}, {550, 720}}},
+    };
+    ASSERT_NO_FATAL_FAILURE(launch());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Through the eraser, so that every switch changes the pointer's shape.
+        ASSERT_TRUE(switchTool(XK_3, rest));
+        ASSERT_TRUE(switchTool(c.keysym, rest));
+        x().drag(path(c.from, c.to, 20));
+        EXPECT_TRUE(inkEventually(c.ink, 1));
+        EXPECT_TRUE(desktopEventually(c.bare, 3));
+    }
+}
+
+TEST_F(InkTest, ShortcutHeldByAnotherClientIsRefusedAndTheOthersStillWork) {
+    KeyGrabber other(session().display());
+    ASSERT_TRUE(other.grab(XK_z, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    x().drag(path({300, 300}, {900, 300}));
+    const std::vector<Pt> along = path({300, 300}, {900, 300}, 100);
+    ASSERT_TRUE(inkEventually(along, 0));
+
+    x().ctrlShift(XK_z);
+    EXPECT_TRUE(other.waitForPress()) << "Ctrl+Shift+Z did not reach the client that holds it";
+    EXPECT_TRUE(inkNow(along, 0));
+
+    x().ctrlShift(XK_c);
+    EXPECT_TRUE(desktopEventually(along, 5)) << "Ctrl+Shift+C did not clear";
+    EXPECT_TRUE(program().running());
+}
+
+// The program grabs each shortcut once per lock-key state; when one of those grabs is refused it
+// must give back the ones it already got, or another client could never have the combination.
+TEST_F(InkTest, RefusedShortcutKeepsNoneOfItsGrabs) {
+    KeyGrabber other(session().display());
+    ASSERT_TRUE(other.grab(XK_z, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    x().drag(path({300, 300}, {900, 300}));
+    ASSERT_TRUE(inkEventually({{600, 300}}, 0));
+    // All shortcuts are grabbed together at start-up: once one works, the grabbing is over.
+    x().ctrlShift(XK_c);
+    ASSERT_TRUE(desktopEventually({{600, 300}}, 5)) << "Ctrl+Shift+C did not clear";
+    EXPECT_TRUE(other.grab(XK_z, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT))
+        << "the program still holds plain Ctrl+Shift+Z after refusing the shortcut";
+    EXPECT_TRUE(program().running());
+}
+
+TEST_F(InkTest, SizeShortcutsSaveTheNextSizeAndTheNextStrokeUsesIt) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const auto savedSize = [&] { return program().settings().value("size").toDouble(-1); };
+    ASSERT_TRUE(eventually([&] { return savedSize() == 8; })) << "settings file: " << readFile(program().settingsPath());
+
+    x().ctrlShift(XK_Up);
+    EXPECT_TRUE(eventually([&] { return savedSize() == 11; })) << "size " << savedSize() << " after Ctrl+Shift+Up";
+    x().drag(path({300, 300}, {900, 300}));
+    ASSERT_TRUE(inkEventually({{600, 300}}, 0));
+    const int width = strokeWidthAt(600, 300);
+    EXPECT_GE(width, 10);
+    EXPECT_LE(width, 12);
+
+    x().ctrlShift(XK_Down);
+    x().ctrlShift(XK_Down);
+    EXPECT_TRUE(eventually([&] { return savedSize() == 5; })) << "size " << savedSize() << " after two Ctrl+Shift+Down";
+}
+
+}  // namespace
+}  // namespace sv::e2e

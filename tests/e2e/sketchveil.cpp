@@ -1,0 +1,58 @@
+#include "sketchveil.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <sstream>
+
+namespace sv::e2e {
+
+namespace {
+
+bool byPosition(const Rect& a, const Rect& b) { return std::tie(a.x, a.y, a.w, a.h) < std::tie(b.x, b.y, b.w, b.h); }
+
+}  // namespace
+
+Sketchveil::Sketchveil(XSession& session) : session_(session), logPath_(runtime_.path() + "/sketchveil.log") {
+    EnvChanges env = session.env();
+    env["XDG_CONFIG_HOME"] = config_.path();
+    env["XDG_RUNTIME_DIR"] = runtime_.path();
+    // The program picks the X11 platform itself; a platform chosen for other tests must not leak in.
+    env["QT_QPA_PLATFORM"] = std::nullopt;
+    process_ = Process({SKETCHVEIL_EXE}, {env, logPath_, -1});
+}
+
+Sketchveil::~Sketchveil() {
+    process_.stop();
+    // The server drops a client's windows when it goes; the next program must not find these.
+    eventually([&] { return session_.x().overlays().empty(); }, 5s);
+}
+
+bool Sketchveil::waitForOverlays(const std::vector<Rect>& screens, std::chrono::milliseconds timeout) {
+    std::vector<Rect> wanted = screens;
+    std::sort(wanted.begin(), wanted.end(), byPosition);
+    return eventually(
+        [&] {
+            std::vector<Rect> shown;
+            for (const WindowInfo& o : session_.x().viewableOverlays()) shown.push_back(o.geometry);
+            std::sort(shown.begin(), shown.end(), byPosition);
+            return shown == wanted;
+        },
+        timeout);
+}
+
+QJsonObject Sketchveil::settings() const {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(readFile(settingsPath()))).object();
+}
+
+std::string describe(const std::vector<WindowInfo>& windows) {
+    std::ostringstream s;
+    s << windows.size() << " window(s):";
+    for (const WindowInfo& w : windows) {
+        s << " [" << toString(w.geometry) << (w.viewable ? " viewable" : " not viewable")
+          << (w.overrideRedirect ? " override-redirect" : "") << ']';
+    }
+    return s.str();
+}
+
+}  // namespace sv::e2e

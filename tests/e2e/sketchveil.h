@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QJsonObject>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "x_session.h"
+
+namespace sv::e2e {
+
+// The program under test, started on the session's display with a settings folder of its own.
+class Sketchveil {
+public:
+    explicit Sketchveil(XSession& session);
+    ~Sketchveil();
+
+    // Waits until there is one viewable overlay on each of `screens`, and no other.
+    bool waitForOverlays(const std::vector<Rect>& screens, std::chrono::milliseconds timeout = 20s);
+    bool running() { return process_.running(); }
+    void stop() { process_.stop(); }
+    // What the program wrote to standard output and error.
+    std::string log() const { return readFile(logPath_); }
+
+    std::string settingsPath() const { return config_.path() + "/Sketchveil/settings.json"; }
+    // The settings file as an object; empty while it is missing or unreadable.
+    QJsonObject settings() const;
+
+private:
+    XSession& session_;
+    TempDir config_{"sketchveil-config"};
+    TempDir runtime_{"sketchveil-runtime"};
+    std::string logPath_;
+    Process process_;
+};
+
+// A description of the overlays for failure messages.
+std::string describe(const std::vector<WindowInfo>& windows);
+
+}  // namespace sv::e2e

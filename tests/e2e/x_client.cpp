@@ -1,0 +1,366 @@
+#include "x_client.h"
+
+#include <xcb/shape.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xfixes.h>
+#include <xcb/xtest.h>
+
+#define XK_MISCELLANY
+#include <X11/keysymdef.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+namespace sv::e2e {
+
+namespace {
+
+template <class T>
+struct FreeDeleter {
+    void operator()(T* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeDeleter<T>>;
+
+}  // namespace
+
+std::string toString(const Rect& r) {
+    std::ostringstream s;
+    s << r.w << 'x' << r.h << '+' << r.x << '+' << r.y;
+    return s.str();
+}
+
+bool Color::near(const Color& o, int tolerance) const {
+    return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+}
+
+std::string toString(const Color& c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", c.r, c.g, c.b);
+    return buf;
+}
+
+bool isInk(std::uint32_t pixel) { return Color::of(pixel).near({0xFF, 0x3B, 0x30}, 0x18); }
+
+int Image::count(const std::function<bool(std::uint32_t)>& pred) const {
+    int n = 0;
+    for (std::uint32_t p : pixels) n += pred(p) ? 1 : 0;
+    return n;
+}
+
+int Image::countIn(const Rect& r, const std::function<bool(std::uint32_t)>& pred) const {
+    int n = 0;
+    for (int y = std::max(r.y, area.y); y < std::min(r.y + r.h, area.y + area.h); ++y) {
+        for (int x = std::max(r.x, area.x); x < std::min(r.x + r.w, area.x + area.w); ++x) n += pred(at(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+QImage Image::toQImage() const {
+    QImage image(area.w, area.h, QImage::Format_RGB32);
+    for (int y = 0; y < area.h; ++y) {
+        std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y * area.w),
+                    static_cast<std::size_t>(area.w) * 4);
+    }
+    return image;
+}
+
+struct XClient::KeySymbols {
+    explicit KeySymbols(xcb_connection_t* c) : table(xcb_key_symbols_alloc(c)) {}
+    ~KeySymbols() { xcb_key_symbols_free(table); }
+    KeySymbols(const KeySymbols&) = delete;
+    KeySymbols& operator=(const KeySymbols&) = delete;
+    xcb_key_symbols_t* table;
+};
+
+XClient::XClient(const std::string& display) {
+    c_ = xcb_connect(display.c_str(), nullptr);
+    if (!c_ || xcb_connection_has_error(c_)) {
+        if (c_) xcb_disconnect(c_);
+        c_ = nullptr;
+        throw std::runtime_error("cannot connect to X display " + display);
+    }
+    const xcb_setup_t* setup = xcb_get_setup(c_);
+    root_ = xcb_setup_roots_iterator(setup).data->root;
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) throw std::runtime_error("unexpected image byte order");
+    keys_ = std::make_unique<KeySymbols>(c_);
+}
+
+XClient::~XClient() {
+    keys_.reset();
+    if (c_) xcb_disconnect(c_);
+}
+
+Rect XClient::screenRect() const {
+    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    return {0, 0, s->width_in_pixels, s->height_in_pixels};
+}
+
+void XClient::sync() {
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+// ---- input ---------------------------------------------------------------------------------------
+
+xcb_keycode_t XClient::keycode(std::uint32_t keysym) {
+    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(keys_->table, keysym));
+    if (!codes || codes.get()[0] == XCB_NO_SYMBOL) throw std::runtime_error("no keycode for keysym " + std::to_string(keysym));
+    return codes.get()[0];
+}
+
+void XClient::moveTo(int x, int y) {
+    xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(x),
+                        static_cast<int16_t>(y), 0);
+}
+
+void XClient::button(bool down) {
+    xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                        0);
+}
+
+void XClient::key(xcb_keycode_t code, bool down) {
+    xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+}
+
+void XClient::ctrlShift(std::uint32_t keysym) {
+    const xcb_keycode_t ctrl = keycode(XK_Control_L), shift = keycode(XK_Shift_L), k = keycode(keysym);
+    key(ctrl, true);
+    key(shift, true);
+    key(k, true);
+    key(k, false);
+    key(shift, false);
+    key(ctrl, false);
+    xcb_flush(c_);
+    sync();
+}
+
+void XClient::drag(const std::vector<Pt>& path) {
+    if (path.empty()) return;
+    moveTo(path.front());
+    button(true);
+    for (std::size_t i = 1; i < path.size(); ++i) moveTo(path[i]);
+    button(false);
+    xcb_flush(c_);
+    sync();
+}
+
+void XClient::click(Pt p) {
+    moveTo(p);
+    button(true);
+    button(false);
+    xcb_flush(c_);
+    sync();
+}
+
+// ---- pixels --------------------------------------------------------------------------------------
+
+Image XClient::grab(const Rect& area) {
+    Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        c_,
+        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(area.x), static_cast<int16_t>(area.y),
+                      static_cast<uint16_t>(area.w), static_cast<uint16_t>(area.h), ~0U),
+        nullptr));
+    if (!reply) throw std::runtime_error("GetImage failed for " + toString(area));
+    const std::size_t n = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    if (static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) < n * 4) {
+        throw std::runtime_error("GetImage returned too little data (not 32 bits per pixel?)");
+    }
+    Image image{area, std::vector<std::uint32_t>(n)};
+    std::memcpy(image.pixels.data(), xcb_get_image_data(reply.get()), n * 4);
+    for (auto& p : image.pixels) p &= 0xffffff;
+    return image;
+}
+
+std::uint32_t XClient::pixel(int x, int y) { return grab({x, y, 1, 1}).pixels[0]; }
+
+// ---- windows -------------------------------------------------------------------------------------
+
+std::vector<xcb_window_t> XClient::rootChildren() {
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+    if (!tree) return {};
+    const xcb_window_t* w = xcb_query_tree_children(tree.get());
+    return {w, w + xcb_query_tree_children_length(tree.get())};
+}
+
+xcb_atom_t XClient::atom(const std::string& name) {
+    Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+    return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::string XClient::title(xcb_window_t w) {
+    for (xcb_atom_t property : {atom("_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+        if (r && r->format == 8 && xcb_get_property_value_length(r.get()) > 0) {
+            return {static_cast<const char*>(xcb_get_property_value(r.get())),
+                    static_cast<std::size_t>(xcb_get_property_value_length(r.get()))};
+        }
+    }
+    return {};
+}
+
+WindowInfo XClient::info(xcb_window_t w) {
+    WindowInfo out{w, {}, false, false};
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
+    if (a) {
+        out.viewable = a->map_state == XCB_MAP_STATE_VIEWABLE;
+        out.overrideRedirect = a->override_redirect != 0;
+    }
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+    if (g) out.geometry = {g->x, g->y, g->width, g->height};
+    return out;
+}
+
+std::vector<WindowInfo> XClient::overlays() {
+    std::vector<WindowInfo> out;
+    for (xcb_window_t w : rootChildren()) {
+        if (title(w) == "Sketchveil ink") out.push_back(info(w));
+    }
+    return out;
+}
+
+std::vector<WindowInfo> XClient::viewableOverlays() {
+    std::vector<WindowInfo> out;
+    for (const WindowInfo& o : overlays()) {
+        if (o.viewable) out.push_back(o);
+    }
+    return out;
+}
+
+bool XClient::inputShapeEmpty(xcb_window_t w) {
+    Reply<xcb_shape_get_rectangles_reply_t> r(
+        xcb_shape_get_rectangles_reply(c_, xcb_shape_get_rectangles(c_, w, XCB_SHAPE_SK_INPUT), nullptr));
+    return r && r->rectangles_len == 0;
+}
+
+CursorImage XClient::cursor() {
+    if (!xfixesReady_) {
+        std::free(xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 4, 0), nullptr));
+        xfixesReady_ = true;
+    }
+    Reply<xcb_xfixes_get_cursor_image_reply_t> r(
+        xcb_xfixes_get_cursor_image_reply(c_, xcb_xfixes_get_cursor_image(c_), nullptr));
+    if (!r) return {};
+    const std::uint32_t* px = xcb_xfixes_get_cursor_image_cursor_image(r.get());
+    return {r->width, r->height, r->xhot, r->yhot,
+            {px, px + xcb_xfixes_get_cursor_image_cursor_image_length(r.get())}};
+}
+
+xcb_window_t XClient::selectionOwner(const std::string& selection) {
+    Reply<xcb_get_selection_owner_reply_t> r(
+        xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, atom(selection)), nullptr));
+    return r ? r->owner : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+std::optional<xcb_window_t> XClient::windowProperty(xcb_window_t w, const std::string& property) {
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, atom(property), XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4) return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+}
+
+xcb_window_t XClient::topLevelOf(xcb_window_t w) {
+    for (int depth = 0; depth < 16; ++depth) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        if (!tree || tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) return w;
+        w = tree->parent;
+    }
+    return w;
+}
+
+Rect XClient::rootGeometry(xcb_window_t w) {
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> t(
+        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr));
+    if (!g || !t) return {};
+    return {t->dst_x, t->dst_y, g->width, g->height};
+}
+
+// ---- events --------------------------------------------------------------------------------------
+
+bool XClient::waitForEvent(const std::function<bool(const xcb_generic_event_t&)>& match,
+                           std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (pendingEvent(match)) return true;
+        if (xcb_connection_has_error(c_) || std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+bool XClient::pendingEvent(const std::function<bool(const xcb_generic_event_t&)>& match) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+        const bool hit = match(*e);
+        std::free(e);
+        if (hit) return true;
+    }
+    return false;
+}
+
+// ---- a managed test window -----------------------------------------------------------------------
+
+TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title) : x_(x) {
+    xcb_connection_t* c = x.connection();
+    const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    id_ = xcb_generate_id(c);
+    const std::uint32_t values[] = {s->white_pixel, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, x.root(), static_cast<int16_t>(wanted.x),
+                      static_cast<int16_t>(wanted.y), static_cast<uint16_t>(wanted.w), static_cast<uint16_t>(wanted.h),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(title.size()), title.data());
+    // Ask the window manager for exactly this place (user-specified position and size).
+    std::uint32_t hints[18] = {};
+    hints[0] = 1 | 2;
+    hints[1] = static_cast<std::uint32_t>(wanted.x);
+    hints[2] = static_cast<std::uint32_t>(wanted.y);
+    hints[3] = static_cast<std::uint32_t>(wanted.w);
+    hints[4] = static_cast<std::uint32_t>(wanted.h);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        hints);
+    xcb_map_window(c, id_);
+    xcb_flush(c);
+    if (!eventually([&] { return x_.info(id_).viewable; })) throw std::runtime_error("the test window never mapped");
+}
+
+TestWindow::~TestWindow() {
+    xcb_destroy_window(x_.connection(), id_);
+    xcb_flush(x_.connection());
+    x_.sync();
+}
+
+Rect TestWindow::rect() { return x_.rootGeometry(id_); }
+
+Pt TestWindow::centre() {
+    const Rect r = rect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+bool TestWindow::isPress(const xcb_generic_event_t& e) const {
+    if ((e.response_type & 0x7f) != XCB_BUTTON_PRESS) return false;
+    return reinterpret_cast<const xcb_button_press_event_t&>(e).event == id_;
+}
+
+// ---- another client's key grab -------------------------------------------------------------------
+
+KeyGrabber::KeyGrabber(const std::string& display) : x_(display) {}
+
+bool KeyGrabber::grab(std::uint32_t keysym, std::uint16_t modifiers) {
+    xcb_connection_t* c = x_.connection();
+    Reply<xcb_generic_error_t> error(xcb_request_check(
+        c, xcb_grab_key_checked(c, 1, x_.root(), modifiers, x_.keycode(keysym), XCB_GRAB_MODE_ASYNC,
+                                XCB_GRAB_MODE_ASYNC)));
+    return !error;
+}
+
+bool KeyGrabber::waitForPress(std::chrono::milliseconds timeout) {
+    return x_.waitForEvent([](const xcb_generic_event_t& e) { return (e.response_type & 0x7f) == XCB_KEY_PRESS; },
+                           timeout);
+}
+
+}  // namespace sv::e2e

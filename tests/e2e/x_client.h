@@ -1,0 +1,178 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QImage;
+
+namespace sv::e2e {
+
+using namespace std::chrono_literals;
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Rect&) const = default;
+};
+std::string toString(const Rect& r);
+
+struct Pt {
+    int x = 0, y = 0;
+};
+
+// Polls `done` until it holds or `timeout` passes; true when it held.
+template <class Pred>
+bool eventually(Pred done, std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// 0xRRGGBB as the root window holds it at depth 24.
+struct Color {
+    int r = 0, g = 0, b = 0;
+    static Color of(std::uint32_t pixel) {
+        return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+                static_cast<int>(pixel & 0xff)};
+    }
+    bool near(const Color& o, int tolerance) const;
+};
+std::string toString(const Color& c);
+
+// The default pen colour, #FF3B30, fully covered (anti-aliased edges do not count).
+bool isInk(std::uint32_t pixel);
+
+// A rectangle of the screen as the root window shows it; with a compositing manager that is
+// what the user sees.
+struct Image {
+    Rect area;
+    std::vector<std::uint32_t> pixels;
+    // By screen coordinates.
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>((y - area.y) * area.w + (x - area.x))];
+    }
+    int count(const std::function<bool(std::uint32_t)>& pred) const;
+    int countIn(const Rect& r, const std::function<bool(std::uint32_t)>& pred) const;
+    QImage toQImage() const;
+};
+
+struct WindowInfo {
+    xcb_window_t id = XCB_WINDOW_NONE;
+    Rect geometry;
+    bool viewable = false;
+    bool overrideRedirect = false;
+};
+
+struct CursorImage {
+    int width = 0, height = 0, xhot = 0, yhot = 0;
+    std::vector<std::uint32_t> argb;
+    bool operator==(const CursorImage&) const = default;
+};
+
+// One connection to the test's X server: fake input through XTEST, screen pixels and window
+// inspection.
+class XClient {
+public:
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    xcb_connection_t* connection() const { return c_; }
+    xcb_window_t root() const { return root_; }
+    Rect screenRect() const;
+    // A round trip: every request sent before it has been carried out by the server.
+    void sync();
+
+    // ---- input ----
+    xcb_keycode_t keycode(std::uint32_t keysym);
+    void moveTo(int x, int y);
+    void moveTo(Pt p) { moveTo(p.x, p.y); }
+    void button(bool down);
+    void key(xcb_keycode_t code, bool down);
+    // Ctrl+Shift+key, pressed and released, as a person would type it.
+    void ctrlShift(std::uint32_t keysym);
+    // Moves to the first point, presses the left button, moves through the rest without pausing
+    // and releases there; everything in one burst.
+    void drag(const std::vector<Pt>& path);
+    void click(Pt p);
+
+    // ---- pixels ----
+    Image grab(const Rect& area);
+    std::uint32_t pixel(int x, int y);
+
+    // ---- windows ----
+    std::vector<xcb_window_t> rootChildren();  // bottom to top
+    std::string title(xcb_window_t w);
+    WindowInfo info(xcb_window_t w);
+    // The program's ink overlays: top-level windows titled "Sketchveil ink".
+    std::vector<WindowInfo> overlays();
+    std::vector<WindowInfo> viewableOverlays();
+    // True when the window takes no pointer input at all (an empty input shape).
+    bool inputShapeEmpty(xcb_window_t w);
+    CursorImage cursor();
+    xcb_atom_t atom(const std::string& name);
+    xcb_window_t selectionOwner(const std::string& selection);
+    std::optional<xcb_window_t> windowProperty(xcb_window_t w, const std::string& property);
+    // The direct child of the root that holds `w` (the window manager's frame for managed ones).
+    xcb_window_t topLevelOf(xcb_window_t w);
+    Rect rootGeometry(xcb_window_t w);
+
+    // ---- events ----
+    // Waits for an event that `match` accepts, dropping the others.
+    bool waitForEvent(const std::function<bool(const xcb_generic_event_t&)>& match,
+                      std::chrono::milliseconds timeout = 10s);
+    // Whether an event that `match` accepts has already arrived, without waiting.
+    bool pendingEvent(const std::function<bool(const xcb_generic_event_t&)>& match);
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    struct KeySymbols;
+    std::unique_ptr<KeySymbols> keys_;
+    bool xfixesReady_ = false;
+};
+
+// A plain window managed by the window manager, which records the presses it gets.
+class TestWindow {
+public:
+    TestWindow(XClient& x, const Rect& wanted, const std::string& title);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    xcb_window_t id() const { return id_; }
+    // Where it ended up after the window manager placed it, in screen coordinates.
+    Rect rect();
+    Pt centre();
+    bool isPress(const xcb_generic_event_t& e) const;
+
+private:
+    XClient& x_;
+    xcb_window_t id_;
+};
+
+// Another X client that holds a key combination on the root window, as any desktop tool may.
+class KeyGrabber {
+public:
+    explicit KeyGrabber(const std::string& display);
+    // Grabs keysym with the modifier mask; false when another client holds it already.
+    bool grab(std::uint32_t keysym, std::uint16_t modifiers);
+    // Waits for a press of a key it grabbed.
+    bool waitForPress(std::chrono::milliseconds timeout = 10s);
+
+private:
+    XClient x_;
+};
+
+}  // namespace sv::e2e

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/hotkey_service.h"
+
+namespace sv::test {
+
+// Records registrations in order, refuses the combinations it is told to, and injects presses.
+// `log` is shared so a test can see the order of hot-key calls against other events.
+class FakeHotkeyService final : public HotkeyService {
+public:
+    explicit FakeHotkeyService(std::vector<std::string>* log = nullptr) : log_(log) {}
+
+    struct Registration {
+        Hotkey hotkey;
+        std::uint32_t number;
+    };
+
+    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number) override {
+        for (const Hotkey& r : refuse) {
+            if (r == hotkey) return std::nullopt;
+        }
+        const Handle h = next_++;
+        active[h] = {hotkey, number};
+        registered.push_back({hotkey, number});
+        if (log_) log_->push_back("register " + std::to_string(number));
+        return h;
+    }
+
+    void unregisterHotkey(Handle handle) override {
+        active.erase(handle);
+        if (log_) log_->push_back("unregister");
+    }
+
+    // Reports a press of the combination, as the platform would from its event dispatch.
+    bool press(const Hotkey& hotkey) {
+        for (const auto& [h, r] : active) {
+            if (r.hotkey == hotkey) {
+                emit pressed(r.number);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<Hotkey> refuse;
+    std::map<Handle, Registration> active;
+    std::vector<Registration> registered;  // every registration ever made, in order
+
+private:
+    std::vector<std::string>* log_;
+    Handle next_ = 1;
+};
+
+}  // namespace sv::test

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "toolbar/placement.h"
+#include "toolbar/toolbar_layout.h"
+
+namespace sv {
+namespace {
+
+const Rect visible{0, 25, 1440, 875};
+
+TEST(PlacementFit, DockedEdgesKeepTheFourPointGap) {
+    const Rect frame{500, 300, 100, 100};
+    const Size fitting{100, 400};
+    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::left, false), (Rect{-14, 300, 100, 400}));
+    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::right, false).x, 1354);
+    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::top, true), (Rect{670, 514, 100, 400}));
+    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::bottom, false), (Rect{500, 25 - 14, 100, 400}));
+    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::floating, false), (Rect{500, 300, 100, 400}));
+}
+
+TEST(PlacementFit, ClampsFloatingPanelsAndPinsOversizedOnes) {
+    // Sticking out past the right edge: pulled back to maxX - w + 14, still floating.
+    EXPECT_EQ(Placement::fit({200, 300}, {1400, 300, 100, 100}, visible, Dock::floating, false).x, 1440 - 200 + 14);
+    // Taller than the visible frame: pinned to the bottom bound whatever the previous y.
+    for (double y : {-500.0, 300.0, 5000.0}) {
+        EXPECT_EQ(Placement::fit({100, 1000}, {0, y, 100, 100}, visible, Dock::left, false).y, 25 - 14);
+    }
+}
+
+TEST(PlacementScale, BarLengthAgainstTheScreen) {
+    const Size natural{464, 44};
+    auto scale = [&](double width, double current = 1.0) {
+        return Placement::scaleFor(false, natural, true, Rect{0, 0, width, 800}, current);
+    };
+    EXPECT_DOUBLE_EQ(*scale(408), 0.8);
+    EXPECT_DOUBLE_EQ(*scale(200), 0.5);
+    EXPECT_EQ(scale(2000), std::nullopt);        // already 1
+    EXPECT_EQ(scale(408, 0.8005), std::nullopt);  // within 0.001: kept
+    EXPECT_DOUBLE_EQ(*scale(2000, 0.8), 1.0);
+    // A vertical bar measures its height; its thickness never scales it.
+    EXPECT_DOUBLE_EQ(*Placement::scaleFor(false, {60, 464}, false, Rect{0, 0, 10, 408}, 1.0), 0.8);
+    // Collapsed or unmeasured: back to 1.
+    EXPECT_DOUBLE_EQ(*Placement::scaleFor(true, natural, true, Rect{0, 0, 200, 800}, 0.8), 1.0);
+    EXPECT_DOUBLE_EQ(*Placement::scaleFor(false, {0, 0}, true, Rect{0, 0, 200, 800}, 0.8), 1.0);
+    EXPECT_EQ(Placement::scaleFor(true, natural, true, Rect{0, 0, 200, 800}, 1.0), std::nullopt);
+}
+
+TEST(PlacementDrop, NearestEdgeWithinNinetyPoints) {
+    const Rect v{0, 0, 1000, 800};
+    // Card = panel inset by 18; the distances below are the card's.
+    auto panel = [](double cardX, double cardY, double w = 100, double h = 100) {
+        return Rect{cardX - 18, cardY - 18, w + 36, h + 36};
+    };
+    struct Case {
+        const char* name;
+        Rect frame;
+        Dock expected;
+    } cases[] = {
+        {"left at 90", panel(90, 400), Dock::left},
+        {"floats at 90.5", panel(90.5, 400), Dock::floating},
+        {"right beyond the edge", panel(950, 400), Dock::right},
+        {"left and top tie", panel(20, 680), Dock::left},
+        {"right and bottom tie", panel(880, 20), Dock::right},
+        {"below the bottom edge", panel(5, -10), Dock::bottom},
+        {"top", panel(500, 690), Dock::top},
+        {"far from everything", panel(400, 300), Dock::floating},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Placement::dropSide(c.frame, v), c.expected) << c.name;
+}
+
+TEST(PlacementTip, SideAwayFromTheDockAndClamped) {
+    const Size tip{100, 30};
+    const Point mouse{500, 400};
+    EXPECT_EQ(Placement::tipOrigin(Dock::bottom, mouse, tip, std::nullopt), (Point{450, 414}));
+    EXPECT_EQ(Placement::tipOrigin(Dock::top, mouse, tip, std::nullopt), (Point{450, 356}));
+    EXPECT_EQ(Placement::tipOrigin(Dock::right, mouse, tip, std::nullopt), (Point{394, 385}));
+    EXPECT_EQ(Placement::tipOrigin(Dock::left, mouse, tip, std::nullopt), (Point{514, 385}));
+    EXPECT_EQ(Placement::tipOrigin(Dock::floating, mouse, tip, std::nullopt), (Point{514, 385}));
+    // Near the right edge: shifted left to end at the visible frame's edge.
+    EXPECT_EQ(Placement::tipOrigin(Dock::left, {1430, 400}, tip, Rect{0, 0, 1440, 900}), (Point{1340, 385}));
+    // On a second screen: clamped to that screen's visible frame.
+    EXPECT_EQ(Placement::tipOrigin(Dock::bottom, {1445, 890}, tip, Rect{1440, 0, 1280, 900}), (Point{1440, 870}));
+    // Larger than the visible frame: the lower bound wins.
+    EXPECT_EQ(Placement::tipOrigin(Dock::left, mouse, {2000, 30}, Rect{0, 0, 1440, 900}).x, 0);
+}
+
+TEST(ToolbarLayoutTest, NaturalSizesWithTheDefaultPalette) {
+    const auto vertical = ToolbarLayout::bar(false, 8);
+    EXPECT_EQ(vertical.natural, (Size{104, 874}));
+    const auto horizontal = ToolbarLayout::bar(true, 8);
+    EXPECT_EQ(horizontal.natural, (Size{1624, 58}));
+    EXPECT_EQ(vertical.items.size(), horizontal.items.size());
+}
+
+TEST(ToolbarLayoutTest, OddClusterFillsRowsLeftFirst) {
+    EXPECT_EQ(ToolbarLayout::clusterSize(false, 5), (Size{88, 132}));
+    EXPECT_EQ(ToolbarLayout::clusterSize(true, 5), (Size{220, 44}));
+    EXPECT_EQ(ToolbarLayout::clusterSize(false, 0), (Size{0, 0}));
+    const auto layout = ToolbarLayout::bar(false, 8);
+    std::vector<Rect> docks;
+    for (const auto& item : layout.items) {
+        if (item.section == ToolbarLayout::Section::docks) docks.push_back(item.rect);
+    }
+    ASSERT_EQ(docks.size(), 5u);
+    EXPECT_EQ(docks[4].x, docks[0].x);  // the last row has one button, in the left column
+    EXPECT_EQ(docks[4].y, docks[0].y + 88);
+    EXPECT_EQ(docks[1].x, docks[0].x + 44);
+}
+
+TEST(ToolbarLayoutTest, ItemsStayInsideThePaddedCard) {
+    for (bool h : {false, true}) {
+        for (int palette : {0, 1, 8, 11}) {
+            const auto layout = ToolbarLayout::bar(h, palette);
+            for (const auto& item : layout.items) {
+                EXPECT_GE(item.rect.minX(), ToolbarLayout::padLeft - 1e-9);
+                EXPECT_GE(item.rect.minY(), ToolbarLayout::padTop - 1e-9);
+                EXPECT_LE(item.rect.maxX(), layout.natural.width - ToolbarLayout::padRight + 1e-9);
+                EXPECT_LE(item.rect.maxY(), layout.natural.height - ToolbarLayout::padBottom + 1e-9);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sv
