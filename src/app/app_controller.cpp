@@ -1,6 +1,11 @@
 #include "app/app_controller.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,7 +18,10 @@
 #include "platform/screen_registry.h"
 #include "platform/x11_windows.h"
 #include "shortcuts/hotkey.h"
+#include "shortcuts/settings_view.h"
+#include "shortcuts/settings_window.h"
 #include "tips/tip_controller.h"
+#include "toolbar/paint_kit.h"
 #include "toolbar/placement.h"
 #include "toolbar/screen_space.h"
 #include "toolbar/toolbar_panel.h"
@@ -54,6 +62,9 @@ AppController::~AppController() {
     unregisterAll();
     for (OverlayWindow* o : overlays_) delete o;
     delete panel_;
+    delete settingsWindow_;
+    delete statusItem_;
+    delete statusMenu_;
 }
 
 void AppController::start() {
@@ -98,6 +109,7 @@ void AppController::start() {
     connect(&raiseTimer_, &QTimer::timeout, this, &AppController::raiseChrome);
     raiseTimer_.start();
 
+    buildStatusItem();
     registerAll();
 }
 
@@ -223,7 +235,31 @@ void AppController::expand() {
     save();
 }
 
-void AppController::openSettings() {}
+void AppController::openSettings() {
+    if (settingsWindow_) {
+        settingsWindow_->present();
+        return;
+    }
+    // No global shortcut may fire while the user presses combinations into a recorder.
+    unregisterAll();
+    settingsWindow_ = new SettingsWindow(actions_, settings.hotkeys);
+    QPointer<AppController> self(this);
+    settingsWindow_->view()->onSave = [self](const Settings::HotkeyMap& draft) {
+        if (!self) return;
+        self->settings.hotkeys = draft;
+        self->save();
+        if (self->settingsWindow_) self->settingsWindow_->close();
+    };
+    settingsWindow_->view()->onCancel = [self] {
+        if (self && self->settingsWindow_) self->settingsWindow_->close();
+    };
+    // Every way of closing ends here: forget the window, register from the settings as they are.
+    connect(settingsWindow_, &SettingsWindow::closed, this, [this] {
+        settingsWindow_ = nullptr;
+        registerAll();
+    });
+    settingsWindow_->present();
+}
 
 void AppController::showInk() {
     if (!inkVisible) setInkVisible(true);
@@ -365,6 +401,14 @@ void AppController::registerAll() {
         idToAction_[next] = a.id;
         ++next;
     }
+    if (statusItem_) {
+        std::string tip = "Sketchveil";
+        if (!failedHotkeys_.empty()) {
+            tip = "Sketchveil: shortcut unavailable: ";
+            for (std::size_t i = 0; i < failedHotkeys_.size(); ++i) tip += (i ? ", " : "") + failedHotkeys_[i];
+        }
+        statusItem_->setToolTip(QString::fromStdString(tip));
+    }
 }
 
 void AppController::unregisterAll() {
@@ -397,7 +441,56 @@ void AppController::raiseChrome() {
         order.push_back(panel_);
     }
     if (TipView* tip = TipController::shared().panel(); tip && tip->isVisible()) order.push_back(tip);
+    if (settingsWindow_ && settingsWindow_->isVisible()) order.push_back(settingsWindow_);
+    // An open menu (the tray's) stays above everything while it is up.
+    if (QWidget* popup = QApplication::activePopupWidget()) order.push_back(popup);
     x11::keepOnTop(order);
+}
+
+// ---- status menu ---------------------------------------------------------------------------------
+
+namespace {
+
+QIcon statusIcon() {
+    QPixmap menuIcon(QStringLiteral(":/MenuIcon.png"));
+    if (!menuIcon.isNull()) {
+        // 36 pixels shown at 18 points: sharp on a 2x panel.
+        menuIcon.setDevicePixelRatio(menuIcon.width() / 18.0);
+        return QIcon(menuIcon);
+    }
+    // The pencil, should the image be missing.
+    QPixmap pencil(36, 36);
+    pencil.fill(Qt::transparent);
+    pencil.setDevicePixelRatio(2);
+    QPainter p(&pencil);
+    p.drawImage(QRectF(0, 0, 18, 18), PaintKit::icon(QStringLiteral("pencil"), Qt::white, 18, 2));
+    return QIcon(pencil);
+}
+
+}  // namespace
+
+void AppController::buildStatusItem() {
+    if (statusItem_) return;
+    statusItem_ = new QSystemTrayIcon(statusIcon());
+    statusItem_->setToolTip(QStringLiteral("Sketchveil"));
+    statusMenu_ = new QMenu();
+    auto add = [this](const char* title, void (AppController::*handler)()) {
+        QAction* a = statusMenu_->addAction(QString::fromUtf8(title));
+        connect(a, &QAction::triggered, this, handler);
+    };
+    add("Show toolbar and ink", &AppController::showEverything);
+    add("Hide / show ink", &AppController::menuToggleInk);
+    add("Draw / cursor", &AppController::menuToggleDraw);
+    add("Clear", &AppController::menuClear);
+    statusMenu_->addSeparator();
+    add("Shortcuts\u2026", &AppController::menuSettings);
+    add("Quit Sketchveil", &AppController::menuQuit);
+    statusItem_->setContextMenu(statusMenu_);
+    // A plain click opens the menu too, not only the context click.
+    connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) statusMenu_->popup(QCursor::pos());
+    });
+    statusItem_->show();
 }
 
 // ---- toolbar placement ---------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+class QMenu;
+class QSystemTrayIcon;
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +25,7 @@ class QScreen;
 namespace sv {
 
 class OverlayWindow;
+class SettingsWindow;
 class ToolbarPanel;
 class ToolbarRoot;
 
@@ -109,6 +113,19 @@ public:
     // The toolbar view measured a new content size: adopt it after the current event.
     void reportNaturalSize(Size natural);
 
+    // ---- status menu ----
+    void buildStatusItem();
+    QSystemTrayIcon* statusItem() const { return statusItem_; }
+    QMenu* statusMenu() const { return statusMenu_; }
+    void menuToggleInk() { toggleOverlay(); }
+    void menuToggleDraw() { toggleDraw(); }
+    void menuClear() { clear(); }
+    void menuSettings() { openSettings(); }
+    void menuQuit() { quit(); }
+
+    // ---- shortcut settings window ----
+    SettingsWindow* settingsWindow() const { return settingsWindow_; }
+
     // ---- stacking ----
     void raiseChrome();
 
@@ -132,6 +149,9 @@ private:
     std::vector<std::string> failedHotkeys_;
 
     ToolbarPanel* panel_ = nullptr;
+    QSystemTrayIcon* statusItem_ = nullptr;
+    QMenu* statusMenu_ = nullptr;
+    SettingsWindow* settingsWindow_ = nullptr;
     bool center_ = false;
     struct DragStart {
         Point mouse;

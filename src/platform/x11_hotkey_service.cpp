@@ -50,10 +50,9 @@ xcb_connection_t* qtConnection() {
 }
 
 bool setUpXkb(xcb_connection_t* c) {
-    return xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                       XKB_X11_MIN_MINOR_XKB_VERSION,
-                                       XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
-                                       nullptr, nullptr) == 1;
+    return xkb_x11_setup_xkb_extension(
+               c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+               XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 1;
 }
 
 XkbContext newContext() {
@@ -66,8 +65,8 @@ XkbContext newContext() {
 XkbKeymap currentKeymap(xcb_connection_t* c, xkb_context* context) {
     const std::int32_t device = xkb_x11_get_core_keyboard_device_id(c);
     if (device < 0) return nullptr;
-    return XkbKeymap(xkb_x11_keymap_new_from_device(context, c, device,
-                                                    XKB_KEYMAP_COMPILE_NO_FLAGS));
+    return XkbKeymap(
+        xkb_x11_keymap_new_from_device(context, c, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
 }
 
 // The X keycode of a shortcut key's position; none when the keyboard has no such key or its
@@ -111,8 +110,8 @@ public:
                                      XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
                                      XCB_XKB_EVENT_TYPE_NAMES_NOTIFY;
         const std::uint16_t allMapParts = 0xff;
-        xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, events, 0, events,
-                              allMapParts, allMapParts, nullptr);
+        xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, allMapParts,
+                              allMapParts, nullptr);
         xcb_flush(connection_);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -120,7 +119,8 @@ public:
     ~X11HotkeyService() override {
         if (!QCoreApplication::instance()) return;  // the connection has gone with the app
         QCoreApplication::instance()->removeNativeEventFilter(this);
-        for (auto& [handle, r] : registrations_) ungrab(r);
+        for (auto& [handle, r] : registrations_)
+            ungrab(r);
         xcb_flush(connection_);
     }
 
@@ -199,7 +199,7 @@ private:
         return mask;
     }
 
-    bool heldElsewhere(xcb_keycode_t keycode, std::uint16_t mask) const {
+    bool alreadyGrabbed(xcb_keycode_t keycode, std::uint16_t mask) const {
         for (const auto& [handle, r] : registrations_) {
             if (r.keycode == keycode && r.mask == mask) return true;
         }
@@ -213,11 +213,11 @@ private:
         if (!keycode) return false;
         const std::uint16_t mask = maskFor(r.hotkey.mods);
         // Grabbing a combination twice would silently succeed and leave one of them dead.
-        if (heldElsewhere(*keycode, mask)) return false;
+        if (alreadyGrabbed(*keycode, mask)) return false;
 
         std::vector<xcb_void_cookie_t> cookies;
         cookies.reserve(lockCombinations_.size());
-        for (const std::uint16_t locks : {std::uint16_t{0}}) {
+        for (const std::uint16_t locks : lockCombinations_) {
             cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, mask | locks, *keycode,
                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         }
@@ -304,7 +304,8 @@ private:
     void scheduleRegrab() {
         if (regrabPending_) return;
         regrabPending_ = true;
-        QMetaObject::invokeMethod(this, [this] { regrab(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { regrab(); }, Qt::QueuedConnection);
     }
 
     // Keycodes and modifier bits may both have moved: drop every grab under the old ones and
@@ -312,9 +313,11 @@ private:
     // stays registered without a grab and is tried again at the next change.
     void regrab() {
         regrabPending_ = false;
-        for (auto& [handle, r] : registrations_) ungrab(r);
+        for (auto& [handle, r] : registrations_)
+            ungrab(r);
         reloadKeyboard();
-        for (auto& [handle, r] : registrations_) grab(r);
+        for (auto& [handle, r] : registrations_)
+            grab(r);
         xcb_flush(connection_);
     }
 
@@ -335,8 +338,7 @@ private:
         // A held key fires once. X auto-repeat comes as a release and a press with the same
         // time stamp (the test Qt itself uses); a press with no release since is a repeat too.
         const auto held = held_.find(e.detail);
-        const bool repeat =
-            held != held_.end() && (!held->second || *held->second == e.time);
+        const bool repeat = held != held_.end() && (!held->second || *held->second == e.time);
         held_[e.detail] = std::nullopt;
         if (!repeat) emit pressed(r->number);
         return true;

@@ -36,3 +36,11 @@ namespace sv::x11 {
 bool displayReachable();
 
 }  // namespace sv::x11
+
+namespace sv::x11 {
+
+// Asks the window manager to leave a (not yet shown) managed window out of task bars and
+// pagers.
+void skipTaskbar(QWidget* window);
+
+}  // namespace sv::x11

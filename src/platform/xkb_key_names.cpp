@@ -12,6 +12,7 @@ struct KeyPosition {
 };
 
 // One row per entry of Hotkey::named, in the same order.
+// clang-format off
 constexpr std::array<KeyPosition, 73> positions{{
     // Letters.
     {0, "AC01"},   {1, "AC02"},   {2, "AC03"},   {3, "AC04"},   {4, "AC06"},   {5, "AC05"},
@@ -34,6 +35,7 @@ constexpr std::array<KeyPosition, 73> positions{{
     {123, "LEFT"}, {124, "RGHT"}, {125, "DOWN"}, {126, "UP"},   {115, "HOME"}, {119, "END"},
     {116, "PGUP"}, {121, "PGDN"},
 }};
+// clang-format on
 
 }  // namespace
 

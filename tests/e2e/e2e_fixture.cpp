@@ -1,6 +1,9 @@
 #include "e2e_fixture.h"
 
+#include <QImage>
+#include <QString>
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -37,8 +40,17 @@ void SessionTest::SetUp() {
 }
 
 void SessionTest::TearDown() {
-    if (program_ && HasFailure()) {
-        std::cerr << "---- the program's output ----\n" << program_->log() << "----\n";
+    if (HasFailure() && session_) {
+        // What the screen showed when the test failed, for whoever reads the log.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path dir(E2E_ARTIFACTS_DIR);
+        std::error_code ignored;
+        std::filesystem::create_directories(dir, ignored);
+        const auto file = dir / (std::string(info->test_suite_name()) + "." + info->name() + ".png");
+        if (x().grab(x().screenRect()).toQImage().save(QString::fromStdString(file.string()), "PNG")) {
+            std::cerr << "screenshot: " << file.string() << '\n';
+        }
+        if (program_) std::cerr << "---- the program's output ----\n" << program_->log() << "----\n";
     }
     program_.reset();
 }
@@ -48,6 +60,17 @@ void SessionTest::launch(std::vector<Rect> screens) {
     program_ = std::make_unique<Sketchveil>(session());
     ASSERT_TRUE(program_->waitForOverlays(screens))
         << "overlays: " << describe(x().overlays()) << "; still running: " << program_->running();
+}
+
+std::vector<Rect> SessionTest::chrome() {
+    std::vector<Rect> out;
+    for (xcb_window_t w : x().rootChildren()) {
+        const std::string title = x().title(w);
+        if (!title.starts_with("Sketchveil") || title == "Sketchveil ink") continue;
+        const WindowInfo info = x().info(w);
+        if (info.viewable) out.push_back(info.geometry);
+    }
+    return out;
 }
 
 bool SessionTest::looksLikeDesktop(std::uint32_t pixel) {

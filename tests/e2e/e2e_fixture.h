@@ -37,6 +37,8 @@ protected:
     ::testing::AssertionResult desktopEventually(const std::vector<Pt>& points, int radius = 2);
     // Immediately, without waiting.
     ::testing::AssertionResult inkNow(const std::vector<Pt>& points, int radius = 2);
+    // Where the program's other windows (the toolbar) are: they cover the desktop but are not ink.
+    std::vector<Rect> chrome();
     static Color desktop() { return Color::of(XSession::desktopColor); }
     static bool looksLikeDesktop(std::uint32_t pixel);
 

@@ -3,8 +3,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e_fixture.h"
-#include <QImage>
 
 namespace sv::e2e {
 namespace {
@@ -31,13 +32,18 @@ TEST_F(InkTest, PenDragDrawsEightPixelsOfRedAndTheDesktopShowsEverywhereElse) {
 
     // The overlay is translucent: away from the stroke the desktop shows through, not black.
     x().moveTo(rest);
+    std::vector<Rect> skip = chrome();
+    skip.push_back({285, 285, 631, 31});
+    const auto skipped = [&](int px, int py) {
+        return std::any_of(skip.begin(), skip.end(),
+                           [&](const Rect& r) { return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h; });
+    };
     const Image all = x().grab(x().screenRect());
     int wrong = 0;
     std::string first;
     for (int py = 0; py < all.area.h; ++py) {
         for (int px = 0; px < all.area.w; ++px) {
-            const bool nearStroke = px >= 285 && px <= 915 && py >= 285 && py <= 315;
-            if (nearStroke || looksLikeDesktop(all.at(px, py))) continue;
+            if (looksLikeDesktop(all.at(px, py)) || skipped(px, py)) continue;
             if (wrong++ == 0) {
                 first = "(" + std::to_string(px) + "," + std::to_string(py) + ") is " +
                         toString(Color::of(all.at(px, py))) + ", desktop " + toString(desktop());
@@ -72,7 +78,6 @@ TEST_F(InkTest, FastZigZagKeepsEverySpike) {
     ASSERT_TRUE(inkEventually({{left + spikes * pitch - 2, base}}, 3)) << "the stroke never appeared";
     eventually([&] { return missing().empty(); }, 5s);
     const std::vector<int> lost = missing();
-    x().grab({0, 0, 1920, 1080}).toQImage().save("/tmp/zz.png");
     EXPECT_TRUE(lost.empty()) << lost.size() << " of " << spikes << " spikes have no ink at their tip, the first is #"
                               << (lost.empty() ? -1 : lost.front());
 }
@@ -187,6 +192,33 @@ TEST_F(InkTest, ShortcutHeldByAnotherClientIsRefusedAndTheOthersStillWork) {
     x().ctrlShift(XK_c);
     EXPECT_TRUE(desktopEventually(along, 5)) << "Ctrl+Shift+C did not clear";
     EXPECT_TRUE(program().running());
+}
+
+// A lock key switched on for the life of the object.
+class LockOn {
+public:
+    LockOn(XClient& x, std::uint32_t keysym) : x_(x), keysym_(keysym) { x_.tap(keysym_); }
+    ~LockOn() { x_.tap(keysym_); }
+    LockOn(const LockOn&) = delete;
+    LockOn& operator=(const LockOn&) = delete;
+
+private:
+    XClient& x_;
+    std::uint32_t keysym_;
+};
+
+TEST_F(InkTest, ShortcutsStillWorkWithCapsLockOrNumLockOn) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::uint16_t plain = x().modifierState();
+    for (const auto& [name, keysym] : {std::pair{"Caps Lock", XK_Caps_Lock}, std::pair{"Num Lock", XK_Num_Lock}}) {
+        SCOPED_TRACE(name);
+        LockOn lock(x(), keysym);
+        ASSERT_NE(x().modifierState(), plain) << "the lock did not switch on";
+        x().drag(path({300, 300}, {900, 300}));
+        ASSERT_TRUE(inkEventually({{600, 300}}, 0));
+        x().ctrlShift(XK_c);
+        EXPECT_TRUE(desktopEventually({{600, 300}}, 5)) << "Ctrl+Shift+C did nothing";
+    }
 }
 
 // The program grabs each shortcut once per lock-key state; when one of those grabs is refused it

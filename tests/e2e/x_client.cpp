@@ -125,6 +125,19 @@ void XClient::key(xcb_keycode_t code, bool down) {
     xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
 }
 
+void XClient::tap(std::uint32_t keysym) {
+    const xcb_keycode_t k = keycode(keysym);
+    key(k, true);
+    key(k, false);
+    xcb_flush(c_);
+    sync();
+}
+
+std::uint16_t XClient::modifierState() {
+    Reply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr));
+    return r ? static_cast<std::uint16_t>(r->mask & 0xff) : 0;
+}
+
 void XClient::ctrlShift(std::uint32_t keysym) {
     const xcb_keycode_t ctrl = keycode(XK_Control_L), shift = keycode(XK_Shift_L), k = keycode(keysym);
     key(ctrl, true);

@@ -100,6 +100,10 @@ public:
     void moveTo(Pt p) { moveTo(p.x, p.y); }
     void button(bool down);
     void key(xcb_keycode_t code, bool down);
+    // Presses and releases one key.
+    void tap(std::uint32_t keysym);
+    // The modifier and lock state of the keyboard (the low byte of a key event's state).
+    std::uint16_t modifierState();
     // Ctrl+Shift+key, pressed and released, as a person would type it.
     void ctrlShift(std::uint32_t keysym);
     // Moves to the first point, presses the left button, moves through the rest without pausing

@@ -2,8 +2,8 @@
 // service runs on Qt's own connection as in the program. Every check that something did not
 // fire ends with a press of a sentinel hot key; X delivers events in order, so once the
 // sentinel arrives everything injected before it has been seen.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -23,10 +23,13 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/x11_hotkey_service.h"
@@ -56,10 +59,9 @@ class Driver {
 public:
     Driver() : connection_(xcb_connect(nullptr, nullptr)) {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        xkb_x11_setup_xkb_extension(connection_, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                    XKB_X11_MIN_MINOR_XKB_VERSION,
-                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
-                                    nullptr, nullptr);
+        xkb_x11_setup_xkb_extension(
+            connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr);
         refreshKeymap();
     }
     ~Driver() {
@@ -72,9 +74,9 @@ public:
 
     void refreshKeymap() {
         if (keymap_) xkb_keymap_unref(keymap_);
-        keymap_ = xkb_x11_keymap_new_from_device(
-            context_, connection_, xkb_x11_get_core_keyboard_device_id(connection_),
-            XKB_KEYMAP_COMPILE_NO_FLAGS);
+        keymap_ = xkb_x11_keymap_new_from_device(context_, connection_,
+                                                 xkb_x11_get_core_keyboard_device_id(connection_),
+                                                 XKB_KEYMAP_COMPILE_NO_FLAGS);
     }
 
     // The keycode of an XKB key name on the current keymap (0 when there is none).
@@ -91,13 +93,16 @@ public:
 
     // Presses the keys in order and releases them in reverse, as a person types a chord.
     void chord(const std::vector<xcb_keycode_t>& keys) {
-        for (std::size_t i = 0; i < keys.size(); ++i) i == 0 ? firstDown(keys[i]) : down(keys[i]);
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it) up(*it);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            i == 0 ? firstDown(keys[i]) : down(keys[i]);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+            up(*it);
         sync();
     }
-    void chord(std::initializer_list<const char*> names) {
+    void chord(const std::vector<const char*>& names) {
         std::vector<xcb_keycode_t> keys;
-        for (const char* n : names) keys.push_back(key(n));
+        for (const char* n : names)
+            keys.push_back(key(n));
         chord(keys);
     }
 
@@ -114,6 +119,11 @@ public:
         sync();
     }
 
+    void unlockAll() {
+        xcb_xkb_latch_lock_state(connection_, XCB_XKB_ID_USE_CORE_KBD, 0xff, 0, 0, 0, 0, 0, 0);
+        sync();
+    }
+
     std::uint8_t lockedMods() {
         auto* reply = xcb_xkb_get_state_reply(
             connection_, xcb_xkb_get_state(connection_, XCB_XKB_ID_USE_CORE_KBD), nullptr);
@@ -122,7 +132,10 @@ public:
         return locked;
     }
 
-    void sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+    void sync() {
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
 
 private:
     void fake(std::uint8_t type, xcb_keycode_t k, std::uint32_t delayMs) {
@@ -143,9 +156,17 @@ int runTool(const QString& program, const QStringList& args) {
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// The default keymap of Xvfb, put back by tests that change it.
-void restoreUsKeymap() {
-    ASSERT_EQ(runTool("setxkbmap", {"-rules", "evdev", "-model", "pc105", "-layout", "us"}), 0);
+// Waits until the server has handled every request the program sent so far: ungrabs on Qt's
+// connection are not ordered with the test's own requests otherwise.
+void syncProgram() {
+    xcb_connection_t* c =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// Xvfb's own keymap.
+int setUsKeymap() {
+    return runTool("setxkbmap", {"-rules", "evdev", "-model", "pc105", "-layout", "us"});
 }
 
 class X11HotkeyTest : public testing::Test {
@@ -163,6 +184,24 @@ protected:
                              }
                          });
         ASSERT_TRUE(service_->registerHotkey(kSentinelKey, kSentinel));
+    }
+
+    // Tests share the server when the executable runs them all: put back what they changed,
+    // failed or not.
+    void TearDown() override {
+        service_.reset();
+        driver_.unlockAll();
+        if (keymapChanged_) {
+            EXPECT_EQ(setUsKeymap(), 0);
+        }
+        if (repeatChanged_) {
+            EXPECT_EQ(runTool("xset", {"r", "rate"}), 0);
+        }
+    }
+
+    int changeKeymap(const QString& program, const QStringList& args) {
+        keymapChanged_ = true;
+        return runTool(program, args);
     }
 
     // Presses the sentinel and runs the event loop until it arrives, then runs what was posted
@@ -186,13 +225,15 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    void chord(std::initializer_list<const char*> names) { driver_.chord(names); }
+    void chord(const std::vector<const char*>& names) { driver_.chord(names); }
 
     Driver driver_;
     std::unique_ptr<HotkeyService> service_;
     std::vector<std::uint32_t> fired_;
     int sentinels_ = 0;
     QEventLoop* loop_ = nullptr;
+    bool keymapChanged_ = false;
+    bool repeatChanged_ = false;
 };
 
 using Fired = std::vector<std::uint32_t>;
@@ -203,7 +244,7 @@ TEST_F(X11HotkeyTest, ChordFiresItsNumberOnceAndOtherChordsDoNot) {
     ASSERT_TRUE(service_->registerHotkey(hotkey("Shift+Cmd+Up"), 9));
 
     struct Case {
-        std::initializer_list<const char*> keys;
+        std::vector<const char*> keys;
         Fired expected;
     };
     const Case cases[] = {
@@ -220,7 +261,8 @@ TEST_F(X11HotkeyTest, ChordFiresItsNumberOnceAndOtherChordsDoNot) {
     };
     for (const Case& c : cases) {
         std::string keys;
-        for (const char* k : c.keys) keys += std::string(k) + " ";
+        for (const char* k : c.keys)
+            keys += std::string(k) + " ";
         SCOPED_TRACE(keys);
         fired_.clear();
         chord(c.keys);
@@ -269,6 +311,7 @@ TEST_F(X11HotkeyTest, HeldKeyFiresOnceThroughAutoRepeat) {
     const xcb_keycode_t ctrl = driver_.key("LCTL"), shift = driver_.key("LFSH");
     const xcb_keycode_t one = driver_.key("AE01");
     // Repeat soon and often, so that holding the key takes little time.
+    repeatChanged_ = true;
     ASSERT_EQ(runTool("xset", {"r", "rate", "20", "200"}), 0);
 
     PressCounter counter(one);
@@ -288,7 +331,6 @@ TEST_F(X11HotkeyTest, HeldKeyFiresOnceThroughAutoRepeat) {
     chord({"LCTL", "LFSH", "AE01"});
     ASSERT_TRUE(settle());
     EXPECT_EQ(fired_, (Fired{7, 7}));
-    ASSERT_EQ(runTool("xset", {"r", "rate"}), 0);
 }
 
 TEST_F(X11HotkeyTest, TwoHotKeysHeldTogetherEachFireAndLaterPressesStillCount) {
@@ -331,14 +373,15 @@ TEST_F(X11HotkeyTest, FiresWhateverLocksAreOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* k : c.lockKeys) chord({k});
+        for (const char* k : c.lockKeys)
+            chord({k});
         ASSERT_EQ(driver_.lockedMods(), c.locked);
         fired_.clear();
         chord({"LCTL", "LFSH", "AE01"});
         ASSERT_TRUE(settle());
         EXPECT_EQ(fired_, Fired{7});
-        for (const char* k : c.lockKeys) chord({k});
-        ASSERT_EQ(driver_.lockedMods(), 0);
+        for (const char* k : c.lockKeys)
+            chord({k});
     }
 }
 
@@ -354,6 +397,7 @@ TEST_F(X11HotkeyTest, CombinationOwnedByAnotherClientIsRefusedAndLeavesNothingBe
     EXPECT_TRUE(service_->registerHotkey(hotkey("Ctrl+Shift+3"), 3));
 
     // The partial grabs of Ctrl+Shift+4 were given back.
+    syncProgram();
     driver_.ungrab(four, ctrlShift | kMod2);
     for (const std::uint16_t locks : kLockCombinations) {
         EXPECT_TRUE(driver_.grab(four, ctrlShift | locks)) << "locks " << locks;
@@ -398,6 +442,7 @@ TEST_F(X11HotkeyTest, UnregisteredCombinationFiresNothingAndIsFreeForOthers) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(fired_, Fired{2});
 
+    syncProgram();
     const std::uint16_t ctrlShift = kControl | kShift;
     for (const std::uint16_t locks : kLockCombinations) {
         EXPECT_TRUE(driver_.grab(driver_.key("AE01"), ctrlShift | locks)) << "locks " << locks;
@@ -409,10 +454,10 @@ TEST_F(X11HotkeyTest, DestroyingTheServiceReleasesEveryGrab) {
     ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Shift+1"), 1));
     ASSERT_TRUE(service_->registerHotkey(hotkey("Alt+Cmd+F5"), 2));
     service_.reset();
+    syncProgram();
 
     for (const std::uint16_t locks : kLockCombinations) {
-        EXPECT_TRUE(driver_.grab(driver_.key("AE01"),
-                                 kControl | kShift | locks));
+        EXPECT_TRUE(driver_.grab(driver_.key("AE01"), kControl | kShift | locks));
         EXPECT_TRUE(driver_.grab(driver_.key("FK05"), kMod1 | kMod4 | locks));
     }
 }
@@ -428,8 +473,15 @@ TEST_F(X11HotkeyTest, KeyCodeOfAPressedKeyIsItsPosition) {
         std::optional<std::uint32_t> expected;
     };
     const Case cases[] = {
-        {"AC01", 0},    {"AE01", 18}, {"AE10", 29},  {"TLDE", 50},          {"BKSL", 42},
-        {"RTRN", 36},   {"UP", 126},  {"FK12", 111}, {"PGDN", 121},
+        {"AC01", 0},
+        {"AE01", 18},
+        {"AE10", 29},
+        {"TLDE", 50},
+        {"BKSL", 42},
+        {"RTRN", 36},
+        {"UP", 126},
+        {"FK12", 111},
+        {"PGDN", 121},
         {"LCTL", std::nullopt},  // modifiers are not shortcut keys
         {"LSGT", std::nullopt},  // nor is the extra key of ISO keyboards
         {"KP1", std::nullopt},
@@ -447,7 +499,7 @@ TEST_F(X11HotkeyTest, KeyCodeOfAPressedKeyIsItsPosition) {
 TEST_F(X11HotkeyTest, PhysicalPositionsHoldUnderACyrillicLayout) {
     ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Shift+1"), 1));
     ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Alt+A"), 2));
-    ASSERT_EQ(runTool("setxkbmap", {"-layout", "ru"}), 0);
+    ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "ru"}), 0);
     ASSERT_TRUE(settle());
 
     chord({"LCTL", "LFSH", "AE01"});
@@ -461,8 +513,6 @@ TEST_F(X11HotkeyTest, PhysicalPositionsHoldUnderACyrillicLayout) {
     chord({"LCTL", "LFSH", "AD01"});
     ASSERT_TRUE(settle());
     EXPECT_EQ(fired_, (Fired{1, 2, 3}));
-
-    restoreUsKeymap();
 }
 
 // A keyboard whose keys sit elsewhere: 2 on keycode 200, Q named only through an alias, Alt
@@ -522,7 +572,7 @@ TEST_F(X11HotkeyTest, KeyboardChangeMovesTheGrabs) {
     ASSERT_TRUE(keymap.open());
     keymap.write(kOddKeymap);
     keymap.flush();
-    ASSERT_EQ(runTool("xkbcomp", {"-w", "0", keymap.fileName(), qgetenv("DISPLAY")}), 0);
+    ASSERT_EQ(changeKeymap("xkbcomp", {"-w", "0", keymap.fileName(), qgetenv("DISPLAY")}), 0);
     ASSERT_TRUE(settle());
     ASSERT_EQ(driver_.key("AE02"), 200);
     ASSERT_EQ(driver_.key("FK12"), 0);
@@ -541,7 +591,7 @@ TEST_F(X11HotkeyTest, KeyboardChangeMovesTheGrabs) {
     EXPECT_EQ(hotkeyKeyCodeForX11Keycode(24), 12u);  // Q, named through the alias
     EXPECT_EQ(hotkeyKeyCodeForX11Keycode(oldTwo), std::nullopt);
 
-    restoreUsKeymap();
+    ASSERT_EQ(setUsKeymap(), 0);
     ASSERT_TRUE(settle());
     fired_.clear();
     chord({"LCTL", "LFSH", "AE02"});
@@ -554,14 +604,12 @@ TEST_F(X11HotkeyTest, KeyboardChangeMovesTheGrabs) {
 
 TEST_F(X11HotkeyTest, ModifierMapChangeFromXmodmapMovesAlt) {
     ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Alt+1"), 1));
-    ASSERT_EQ(runTool("xmodmap", {"-e", "clear mod1", "-e", "add mod3 = Alt_L"}), 0);
+    ASSERT_EQ(changeKeymap("xmodmap", {"-e", "clear mod1", "-e", "add mod3 = Alt_L"}), 0);
     ASSERT_TRUE(settle());
 
     chord({"LCTL", "LALT", "AE01"});
     ASSERT_TRUE(settle());
     EXPECT_EQ(fired_, Fired{1});
-
-    restoreUsKeymap();
 }
 
 // The table itself, against the US layout compiled by libxkbcommon: every shortcut key's
@@ -574,8 +622,8 @@ TEST(XkbKeyNames, EveryShortcutKeyIsTheUsKeyOfItsName) {
     ASSERT_NE(keymap, nullptr);
 
     const std::pair<std::string_view, const char*> renamed[] = {
-        {"Enter", "Return"},  {"Space", "space"}, {"Backspace", "BackSpace"},
-        {"PageUp", "Prior"},  {"PageDown", "Next"},
+        {"Enter", "Return"}, {"Space", "space"},   {"Backspace", "BackSpace"},
+        {"PageUp", "Prior"}, {"PageDown", "Next"},
     };
     for (const Hotkey::NamedKey& k : Hotkey::named) {
         SCOPED_TRACE(std::string(k.name));
@@ -626,14 +674,15 @@ pid_t startXvfb() {
         // Quiet: it reports every display number it finds taken on the way.
         if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
     std::string display;
     char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') display += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        display += c;
     close(fds[0]);
     if (display.empty()) return -1;
     setenv("DISPLAY", (":" + display).c_str(), 1);

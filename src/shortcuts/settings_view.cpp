@@ -1,0 +1,175 @@
+#include "shortcuts/settings_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/app_controller.h"
+#include "shortcuts/recorder_field.h"
+
+namespace sv {
+
+namespace {
+
+// The design's sizes are logical pixels; Qt's points are 96/72 of those.
+QFont fontOfSize(const QFont& base, double pixels, QFont::Weight weight = QFont::Normal) {
+    QFont f = base;
+    f.setPointSizeF(pixels * 72.0 / 96.0);
+    f.setWeight(weight);
+    return f;
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::HotkeyMap& current, QWidget* parent)
+    : QWidget(parent), draft_(current) {
+    for (const Action& a : actions) labels_.emplace_back(a.id, a.label);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setSpacing(8);
+
+    auto* title = new QLabel(QStringLiteral("Keyboard shortcuts"));
+    title->setFont(fontOfSize(font(), 17, QFont::DemiBold));
+    outer->addWidget(title);
+
+    auto* intro = new QLabel(QStringLiteral("They work from any app, even while the toolbar is tucked away."));
+    intro->setFont(fontOfSize(font(), 12));
+    intro->setForegroundRole(QPalette::PlaceholderText);
+    intro->setWordWrap(true);
+    outer->addWidget(intro);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* rowsLayout = new QVBoxLayout(list);
+    rowsLayout->setContentsMargins(0, 0, 6, 0);
+    rowsLayout->setSpacing(6);
+    for (const Action& a : actions) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(QString::fromStdString(a.label));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(label, 1);
+        auto* recorder = new RecorderField;
+        recorder->setFixedSize(170, 24);
+        const std::string id = a.id;
+        recorder->onCombo = [this, id](const std::string& combo) { set(id, combo); };
+        recorder->onError = [this](const std::string& text) { setMessage(text); };
+        row->addWidget(recorder);
+        auto* clear = new QPushButton(QStringLiteral("x"));
+        clear->setToolTip(QStringLiteral("Clear"));
+        clear->setFixedSize(28, 24);
+        clear->setAutoDefault(false);
+        clear->setFocusPolicy(Qt::NoFocus);
+        connect(clear, &QPushButton::clicked, this, [this, id] { clearRow(id); });
+        row->addWidget(clear);
+        rowsLayout->addLayout(row);
+        rows_.push_back({a.id, a.label, recorder, clear});
+    }
+    rowsLayout->addStretch(1);
+    scroll->setWidget(list);
+    outer->addWidget(scroll, 1);
+
+    messageLabel_ = new QLabel;
+    messageLabel_->setFont(fontOfSize(font(), 12));
+    messageLabel_->setWordWrap(true);
+    QPalette red = messageLabel_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xFF, 0x3B, 0x30));
+    messageLabel_->setPalette(red);
+    messageLabel_->hide();
+    outer->addWidget(messageLabel_);
+
+    auto* buttons = new QHBoxLayout;
+    reset_ = new QPushButton(QStringLiteral("Reset to defaults"));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"));
+    save_ = new QPushButton(QStringLiteral("Save"));
+    for (QPushButton* b : {reset_, cancel_}) b->setAutoDefault(false);
+    save_->setDefault(true);
+    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    buttons->addWidget(reset_);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(save_);
+    outer->addLayout(buttons);
+
+    connect(reset_, &QPushButton::clicked, this, &SettingsView::resetToDefaults);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (onCancel) onCancel();
+    });
+    connect(save_, &QPushButton::clicked, this, [this] {
+        if (onSave) onSave(draft_);
+    });
+    refresh();
+}
+
+RecorderField* SettingsView::recorder(const std::string& id) const {
+    for (const Row& r : rows_) {
+        if (r.id == id) return r.recorder;
+    }
+    return nullptr;
+}
+
+QPushButton* SettingsView::clearButton(const std::string& id) const {
+    for (const Row& r : rows_) {
+        if (r.id == id) return r.clear;
+    }
+    return nullptr;
+}
+
+void SettingsView::set(const std::string& id, const std::string& combo) {
+    if (!combo.empty()) {
+        for (const auto& [other, text] : draft_) {
+            if (other == id || !equalIgnoringCase(text, combo)) continue;
+            std::string label = other;
+            for (const auto& [actionId, actionLabel] : labels_) {
+                if (actionId == other) {
+                    label = actionLabel;
+                    break;
+                }
+            }
+            setMessage(combo + " is already used by \"" + label + "\". Change or clear that one first.");
+            return;
+        }
+    }
+    setMessage("");
+    draft_[id] = combo;
+    refresh();
+}
+
+void SettingsView::clearRow(const std::string& id) {
+    // The x button clears the shortcut and leaves any message as it is.
+    draft_[id] = "";
+    refresh();
+}
+
+void SettingsView::resetToDefaults() {
+    draft_ = Settings::defaultHotkeys();
+    setMessage("");
+    refresh();
+}
+
+void SettingsView::setMessage(std::string text) {
+    message_ = std::move(text);
+    messageLabel_->setText(QString::fromStdString(message_));
+    messageLabel_->setVisible(!message_.empty());
+}
+
+void SettingsView::refresh() {
+    for (const Row& r : rows_) {
+        const auto it = draft_.find(r.id);
+        r.recorder->setShortcut(it == draft_.end() ? std::string() : it->second);
+    }
+}
+
+}  // namespace sv

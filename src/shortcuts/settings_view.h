@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shortcuts/settings.h"
+
+class QLabel;
+class QPushButton;
+
+namespace sv {
+
+struct Action;
+class RecorderField;
+
+// The shortcut settings window's content: one row per action with its label, a key recorder
+// and a clear button; a message line; Reset to defaults, Cancel and Save. Changes go to a draft
+// that becomes the settings only on Save.
+class SettingsView : public QWidget {
+    Q_OBJECT
+public:
+    SettingsView(const std::vector<Action>& actions, const Settings::HotkeyMap& current, QWidget* parent = nullptr);
+
+    // A recorder reported `combo` for action `id`: refused with a message when another row
+    // already uses the same text (ignoring case), else taken into the draft.
+    void set(const std::string& id, const std::string& combo);
+    void clearRow(const std::string& id);
+    void resetToDefaults();
+
+    const Settings::HotkeyMap& draft() const { return draft_; }
+    const std::string& message() const { return message_; }
+    RecorderField* recorder(const std::string& id) const;
+    QPushButton* clearButton(const std::string& id) const;
+    QPushButton* resetButton() const { return reset_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* saveButton() const { return save_; }
+
+    // Save with the draft, or Cancel.
+    std::function<void(const Settings::HotkeyMap&)> onSave;
+    std::function<void()> onCancel;
+
+    static constexpr int width = 440;
+    static constexpr int height = 640;
+
+private:
+    void setMessage(std::string text);
+    void refresh();
+
+    struct Row {
+        std::string id;
+        std::string label;
+        RecorderField* recorder;
+        QPushButton* clear;
+    };
+    std::vector<Row> rows_;
+    std::vector<std::pair<std::string, std::string>> labels_;  // action ids and labels, table order
+    Settings::HotkeyMap draft_;
+    std::string message_;
+    QLabel* messageLabel_;
+    QPushButton* reset_;
+    QPushButton* cancel_;
+    QPushButton* save_;
+};
+
+}  // namespace sv

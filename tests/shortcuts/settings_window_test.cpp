@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QMenu>
+
+#include "app/app_controller.h"
+#include "shortcuts/recorder_field.h"
+#include "shortcuts/settings_view.h"
+#include "shortcuts/settings_window.h"
+#include "support/fake_hotkey_service.h"
+#include "support/temp_config.h"
+
+namespace sv {
+namespace {
+
+std::vector<Action> someActions() {
+    return {{"pen", "Pen", {}}, {"undo", "Undo", {}}, {"redo", "Redo", {}}};
+}
+
+TEST(SettingsViewSet, ConflictsAreRefusedByTextIgnoringCase) {
+    Settings::HotkeyMap map{{"pen", "Ctrl+Shift+1"}, {"undo", "Ctrl+Shift+Z"}, {"redo", "Ctrl+Shift+Y"},
+                            {"laser", "Ctrl+L"}};
+    SettingsView view(someActions(), map);
+
+    view.set("redo", "ctrl+shift+z");
+    EXPECT_EQ(view.message(), "ctrl+shift+z is already used by \"Undo\". Change or clear that one first.");
+    EXPECT_EQ(view.draft().at("redo"), "Ctrl+Shift+Y");
+
+    view.set("pen", "Ctrl+L");  // an identifier no row shows is named by itself
+    EXPECT_EQ(view.message(), "Ctrl+L is already used by \"laser\". Change or clear that one first.");
+
+    view.set("undo", "Ctrl+Shift+Z");  // its own entry is no conflict
+    EXPECT_EQ(view.message(), "");
+    view.set("pen", "Ctrl+Shift+K");
+    EXPECT_EQ(view.draft().at("pen"), "Ctrl+Shift+K");
+    EXPECT_EQ(view.recorder("pen")->text(), "Ctrl+Shift+K");
+
+    view.set("redo", "Ctrl+Shift+Z");
+    view.clearButton("undo")->click();  // the x button keeps the message
+    EXPECT_EQ(view.draft().at("undo"), "");
+    EXPECT_FALSE(view.message().empty());
+    EXPECT_EQ(view.recorder("undo")->text(), "");
+    EXPECT_EQ(view.recorder("undo")->placeholderText(), "click, then press keys");
+    view.set("redo", "");  // an empty text clears the row and the message
+    EXPECT_EQ(view.message(), "");
+
+    view.resetToDefaults();
+    EXPECT_EQ(view.draft(), Settings::defaultHotkeys());  // the extra identifier is gone too
+}
+
+// Key presses as the window system delivers them to a focused recorder.
+class Recorder : public testing::Test {
+protected:
+    Recorder() {
+        field.onCombo = [this](const std::string& t) { combos.push_back(t); };
+        field.onError = [this](const std::string& t) { errors.push_back(t); };
+    }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(&field, &e);
+    }
+    RecorderField field;
+    std::vector<std::string> combos, errors;
+};
+
+TEST_F(Recorder, KeyTable) {
+    const auto ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier, meta = Qt::MetaModifier;
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* combo;  // nullptr: an error is expected instead
+        const char* error;
+    } cases[] = {
+        {Qt::Key_K, ctrl | shift, "Ctrl+Shift+K", nullptr},
+        {Qt::Key_Q, meta, "Cmd+Q", nullptr},
+        {Qt::Key_F9, ctrl | alt, "Ctrl+Alt+F9", nullptr},
+        {Qt::Key_Space, ctrl | alt | shift | meta, "Ctrl+Alt+Shift+Cmd+Space", nullptr},
+        {Qt::Key_Backspace, Qt::NoModifier, "", nullptr},
+        {Qt::Key_Delete, Qt::NoModifier, "", nullptr},
+        {Qt::Key_Backspace, ctrl, "Ctrl+Backspace", nullptr},
+        {Qt::Key_Escape, ctrl, "Ctrl+Escape", nullptr},
+        {Qt::Key_Return, ctrl, "Ctrl+Enter", nullptr},
+        {Qt::Key_K, Qt::NoModifier, nullptr, RecorderField::needsModifier},
+        {Qt::Key_Escape, Qt::NoModifier, nullptr, RecorderField::needsModifier},
+        {Qt::Key_Return, Qt::NoModifier, nullptr, RecorderField::needsModifier},
+        {Qt::Key_Tab, Qt::NoModifier, nullptr, RecorderField::needsModifier},
+        {Qt::Key_F13, ctrl, nullptr, RecorderField::unsupportedKey},
+        {Qt::Key_Plus, ctrl, nullptr, RecorderField::unsupportedKey},
+    };
+    for (const Case& c : cases) {
+        combos.clear();
+        errors.clear();
+        press(c.key, c.mods);
+        if (c.combo) {
+            EXPECT_EQ(combos, std::vector<std::string>{c.combo}) << c.combo;
+            EXPECT_TRUE(errors.empty());
+        } else {
+            EXPECT_TRUE(combos.empty()) << c.error;
+            EXPECT_EQ(errors, std::vector<std::string>{c.error});
+        }
+    }
+    combos.clear();
+    press(Qt::Key_Control, ctrl);  // a modifier alone records nothing yet
+    EXPECT_TRUE(combos.empty());
+}
+
+TEST(RecorderMask, ModifierBits) {
+    EXPECT_EQ(RecorderField::maskOf(Qt::ControlModifier | Qt::ShiftModifier), 4096u + 512u);
+    EXPECT_EQ(RecorderField::maskOf(Qt::AltModifier | Qt::MetaModifier), 2048u + 256u);
+    EXPECT_EQ(RecorderField::maskOf(Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
+}
+
+class SettingsWindowFlow : public testing::Test {
+protected:
+    void SetUp() override { make(); }
+    void make() {
+        controller.reset();
+        auto fake = std::make_unique<test::FakeHotkeyService>(&log);
+        hotkeys = fake.get();
+        AppController::Dependencies deps;
+        deps.hotkeys = std::move(fake);
+        deps.terminate = [this] { log.push_back("terminate"); };
+        controller = std::make_unique<AppController>(std::move(deps));
+        controller->start();
+        QApplication::processEvents();
+    }
+    SettingsView* view() const { return controller->settingsWindow()->view(); }
+    Settings onDisk() const { return *Settings::decode(config.read(config.settingsPath())); }
+
+    test::TempConfig config;
+    std::vector<std::string> log;
+    test::FakeHotkeyService* hotkeys = nullptr;
+    std::unique_ptr<AppController> controller;
+};
+
+TEST_F(SettingsWindowFlow, OpeningUnregistersClosingRegistersAgain) {
+    EXPECT_EQ(hotkeys->active.size(), 17u);
+    controller->openSettings();
+    ASSERT_TRUE(controller->settingsWindow());
+    EXPECT_TRUE(hotkeys->active.empty());
+    EXPECT_EQ(controller->settingsWindow()->windowTitle(), "Sketchveil shortcuts");
+    EXPECT_EQ(controller->settingsWindow()->size(), QSize(440, 640));
+
+    SettingsWindow* first = controller->settingsWindow();
+    controller->openSettings();  // while open: the same window
+    EXPECT_EQ(controller->settingsWindow(), first);
+
+    controller->settingsWindow()->close();  // the window's own close button
+    QApplication::processEvents();
+    EXPECT_EQ(controller->settingsWindow(), nullptr);
+    EXPECT_EQ(hotkeys->active.size(), 17u);
+}
+
+TEST_F(SettingsWindowFlow, SaveWritesTheDraftAndTheNewShortcutsWork) {
+    controller->openSettings();
+    view()->set("pen", "Ctrl+Shift+K");
+    view()->clearButton("undo")->click();
+    EXPECT_EQ(onDisk().hotkeys.at("pen"), "Ctrl+Shift+1");  // nothing saved before Save
+    view()->saveButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(controller->settingsWindow(), nullptr);
+    EXPECT_EQ(onDisk().hotkeys.at("pen"), "Ctrl+Shift+K");
+    EXPECT_EQ(onDisk().hotkeys.at("undo"), "");
+    EXPECT_EQ(hotkeys->active.size(), 16u);  // undo has no shortcut now
+
+    controller->selectTool(Tool::box);
+    ASSERT_TRUE(hotkeys->press(*Hotkey::parse("Ctrl+Shift+K")));
+    QApplication::processEvents();
+    EXPECT_EQ(controller->tool, Tool::pen);
+
+    // A cleared shortcut stays cleared across a restart.
+    make();
+    EXPECT_EQ(controller->settings.hotkeys.at("undo"), "");
+}
+
+TEST_F(SettingsWindowFlow, ResetThenCancelChangesNothingResetThenSaveWritesTheDefaults) {
+    controller->settings.hotkeys["pen"] = "Alt+P";
+    controller->settings.hotkeys["laser"] = "Ctrl+L";
+    controller->save();
+    controller->openSettings();
+    view()->resetButton()->click();
+    view()->cancelButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(onDisk().hotkeys.at("pen"), "Alt+P");
+
+    controller->openSettings();
+    view()->resetButton()->click();
+    view()->saveButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(onDisk().hotkeys, Settings::defaultHotkeys());
+}
+
+TEST_F(SettingsWindowFlow, EscapeInAFocusedRecorderIsAKeyNotCancel) {
+    controller->openSettings();
+    SettingsWindow* window = controller->settingsWindow();
+    RecorderField* field = view()->recorder("redo");
+    field->setFocus();
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(field, &override);
+    EXPECT_TRUE(override.isAccepted());  // the Cancel shortcut never sees it
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(field, &escape);
+    EXPECT_EQ(controller->settingsWindow(), window);
+    EXPECT_EQ(view()->message(), RecorderField::needsModifier);
+    window->close();
+}
+
+TEST_F(SettingsWindowFlow, TrayTooltipListsUnavailableShortcutsInTableOrder) {
+    QSystemTrayIcon* tray = controller->statusItem();
+    ASSERT_TRUE(tray);
+    EXPECT_EQ(tray->toolTip(), "Sketchveil");
+
+    hotkeys->refuse = {*Hotkey::parse("Ctrl+Shift+C")};
+    controller->registerAll();
+    EXPECT_EQ(tray->toolTip(), "Sketchveil: shortcut unavailable: Clear all");
+
+    controller->settings.hotkeys["undo"] = "Ctrl+Nothing";
+    controller->registerAll();
+    EXPECT_EQ(tray->toolTip(), "Sketchveil: shortcut unavailable: Undo, Clear all");
+}
+
+TEST_F(SettingsWindowFlow, TrayMenuEntries) {
+    QMenu* menu = controller->statusMenu();
+    ASSERT_TRUE(menu);
+    QStringList titles;
+    for (QAction* a : menu->actions()) titles << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(titles, (QStringList{"Show toolbar and ink", "Hide / show ink", "Draw / cursor", "Clear", "-",
+                                   QString::fromUtf8("Shortcuts\u2026"), "Quit Sketchveil"}));
+
+    auto trigger = [&](int i) {
+        menu->actions()[i]->trigger();
+        QApplication::processEvents();
+    };
+    trigger(1);
+    EXPECT_FALSE(controller->inkVisible);
+    EXPECT_TRUE(controller->draw);  // hide / show leaves draw mode alone
+    controller->setCursorMode();
+    trigger(2);  // draw / cursor from cursor mode with hidden ink shows it
+    EXPECT_TRUE(controller->draw);
+    EXPECT_TRUE(controller->inkVisible);
+    controller->tuck();
+    trigger(0);
+    EXPECT_FALSE(controller->model()->collapsed());
+    EXPECT_FALSE(onDisk().collapsed);
+    trigger(5);
+    EXPECT_TRUE(controller->settingsWindow());
+    controller->settingsWindow()->close();
+    QApplication::processEvents();
+
+    log.clear();
+    trigger(6);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "unregister");
+    EXPECT_EQ(log.back(), "terminate");
+}
+
+}  // namespace
+}  // namespace sv
