@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <cmath>
 
 #include "canvas/canvas_view.h"
 
@@ -25,8 +26,16 @@ void send(QWidget& w, QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
     QApplication::sendEvent(&w, &e);
 }
 
-// Each iteration: one motion event of a long zig-zag pen stroke, then the repaint it asked for.
-void BM_PenDragEvent(benchmark::State& state) {
+// Where the pointer is at motion event i: a handwriting-like wave moving right 3 points per
+// event, or (zigzag) a spike of 80 points at every event, the worst case for smoothing.
+QPointF motion(int i, bool zigzag) {
+    const int step = i % 1700;
+    if (zigzag) return QPointF(100 + step, 540 + ((i % 2) ? 40 : -40));
+    return QPointF(100 + step, 540 + 60 * std::sin(step / 9.0) + 20 * std::sin(step / 2.3));
+}
+
+// Each iteration: one motion event of a long pen stroke, then the repaint it asked for.
+void penDrag(benchmark::State& state, bool zigzag) {
     CanvasView view;
     view.resize(1920, 1080);
     fill(view, static_cast<int>(state.range(0)));
@@ -38,7 +47,7 @@ void BM_PenDragEvent(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         ++i;
-        const QPointF p(100 + (i % 1700), 540 + ((i % 2) ? 40 : -40));
+        const QPointF p = motion(i, zigzag);
         send(view, QEvent::MouseMove, p, Qt::LeftButton);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
@@ -54,7 +63,10 @@ void BM_PenDragEvent(benchmark::State& state) {
     }
     send(view, QEvent::MouseButtonRelease, {100, 540}, Qt::NoButton);
 }
+void BM_PenDragEvent(benchmark::State& state) { penDrag(state, false); }
+void BM_PenDragEventZigZag(benchmark::State& state) { penDrag(state, true); }
 BENCHMARK(BM_PenDragEvent)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenDragEventZigZag)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 // Undo with 5,000 strokes on screen: the layer is rebuilt once and the canvas repainted.
 void BM_UndoRebuild(benchmark::State& state) {

@@ -1,10 +1,12 @@
-// Geometry::hit, densify and rubOut on arbitrary finite strokes of screen-sized coordinates.
+// Geometry::hit, densify and rubOut on arbitrary finite strokes of screen-sized coordinates
+// (|x|, |y| <= 10000, width up to 100, radius up to 200, up to 200 points).
 //  - densify keeps every input point, in order, and leaves no part longer than the step;
 //  - a miss leaves the stroke itself (the same shared data), and nothing of it lies in the disc;
 //  - otherwise the pieces are never empty, keep the stroke's style, and together are exactly the
 //    densified points outside the disc, in order, split where points were removed.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +27,15 @@ double coordinate(FuzzedDataProvider& in) {
 Point point(FuzzedDataProvider& in) {
     const double x = coordinate(in);
     return {x, coordinate(in)};
+}
+
+// Most points are a short move from the previous one, as in a drag; some jump anywhere, which
+// gives the long segments. Either way the point stays on the ±10000 square.
+Point nextPoint(FuzzedDataProvider& in, const Point* previous) {
+    if (!previous || in.ConsumeIntegral<std::uint8_t>() < 8) return point(in);
+    const double dx = in.ConsumeIntegralInRange<int>(-4096, 4096) / 64.0;
+    const double dy = in.ConsumeIntegralInRange<int>(-4096, 4096) / 64.0;
+    return {std::clamp(previous->x + dx, -10000.0, 10000.0), std::clamp(previous->y + dy, -10000.0, 10000.0)};
 }
 
 bool isSubsequence(const std::vector<Point>& part, const std::vector<Point>& whole) {
@@ -50,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Point at = point(in);
     std::vector<Point> pts;
     const int count = in.ConsumeIntegralInRange<int>(0, 200);
-    for (int i = 0; i < count && in.remaining_bytes() > 0; ++i) pts.push_back(point(in));
+    for (int i = 0; i < count && in.remaining_bytes() > 0; ++i) {
+        pts.push_back(nextPoint(in, pts.empty() ? nullptr : &pts.back()));
+    }
 
     // densify
     const std::vector<Point> dense = Geometry::densify(pts, step);

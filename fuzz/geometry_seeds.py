@@ -43,9 +43,20 @@ def seed(points, at, radius, width=8.0, step=3.0, highlighter=False, smooth=True
     w.coordinate(at[0])
     w.coordinate(at[1])
     w.integer(len(points), 0, 200)
+    previous = None
     for x, y in points:
-        w.coordinate(x)
-        w.coordinate(y)
+        if previous is None:
+            w.coordinate(x)
+            w.coordinate(y)
+        elif abs(x - previous[0]) <= 64 and abs(y - previous[1]) <= 64:
+            w.integer(255, 0, 255)  # a short move
+            w.integer(round((x - previous[0]) * 64), -4096, 4096)
+            w.integer(round((y - previous[1]) * 64), -4096, 4096)
+        else:
+            w.integer(0, 0, 255)  # a jump
+            w.coordinate(x)
+            w.coordinate(y)
+        previous = (x, y)
     return w.data()
 
 

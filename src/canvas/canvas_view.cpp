@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
+#include <unordered_set>
 
 #include "canvas/stroke_renderer.h"
 #include "ink/geometry.h"
@@ -70,11 +71,39 @@ void CanvasView::adoptStrokes(std::vector<Stroke> next) {
         for (std::size_t i = strokes_.size(); i < next.size(); ++i) {
             markDirty(inkBounds(next[i].bounds(), next[i].width()));
         }
-    } else {
+        strokes_ = std::move(next);
+        return;
+    }
+    // Otherwise (an undo, a redo of an erase, a clear) only the area of the strokes that came or
+    // went is painted again, as long as the strokes both lists share keep their order.
+    std::unordered_set<const void*> before, after;
+    for (const Stroke& s : strokes_) before.insert(s.id());
+    for (const Stroke& s : next) after.insert(s.id());
+    std::vector<const void*> keptBefore, keptAfter;
+    QRectF changed;
+    for (const Stroke& s : strokes_) {
+        if (after.count(s.id())) {
+            keptBefore.push_back(s.id());
+        } else {
+            changed = changed.united(inkBounds(s.bounds(), s.width()));
+        }
+    }
+    for (const Stroke& s : next) {
+        if (before.count(s.id())) {
+            keptAfter.push_back(s.id());
+        } else {
+            changed = changed.united(inkBounds(s.bounds(), s.width()));
+        }
+    }
+    const bool pending = layerStrokes_ != strokes_.size();
+    strokes_ = std::move(next);
+    if (keptBefore != keptAfter || pending || changed.width() * changed.height() > 0.5 * width() * height()) {
         invalidateWholeLayer();
         update();
+        return;
     }
-    strokes_ = std::move(next);
+    layerStrokes_ = strokes_.size();
+    invalidateLayer(changed);
 }
 
 void CanvasView::invalidateWholeLayer() {
@@ -236,7 +265,10 @@ void CanvasView::paintLayer(const QRect& area) {
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRectF areaF(area);
     for (const Stroke& s : strokes_) {
-        if (inkBounds(s.bounds(), s.width()).intersects(areaF)) renderStroke(p, s);
+        const QRectF ink = inkBounds(s.bounds(), s.width());
+        if (!ink.intersects(areaF)) continue;
+        // A long stroke that only crosses the area is drawn from the pieces that reach it.
+        renderStroke(p, s, areaF.contains(ink) ? nullptr : &areaF);
     }
 }
 
@@ -276,7 +308,9 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     if (live_) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setRenderHint(QPainter::Antialiasing);
-        renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter, live_->smooth);
+        // Each drag repaints a small area; only the pieces of the live stroke near it are drawn.
+        const QRectF area(event->rect());
+        renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter, live_->smooth, &area);
     }
 }
 

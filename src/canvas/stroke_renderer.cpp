@@ -1,6 +1,7 @@
 #include "canvas/stroke_renderer.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace sv {
 
@@ -20,8 +21,57 @@ QPainterPath strokePath(std::span<const Point> pts, bool smooth) {
     return path;
 }
 
+QPainterPath strokePathNear(std::span<const Point> pts, bool smooth, const QRectF& area, double width) {
+    QPainterPath path;
+    if (pts.size() < 2) return path;
+    const double grow = width / 2 + 2;
+    const QRectF reach = area.adjusted(-grow, -grow, grow, grow);
+    auto near = [&](std::initializer_list<Point> ps) {
+        double x0 = ps.begin()->x, x1 = x0, y0 = ps.begin()->y, y1 = y0;
+        for (const Point& p : ps) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        return x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom();
+    };
+    bool open = false;  // whether the previous piece was added, so this one continues it
+    auto begin = [&](Point from) {
+        if (!open) path.moveTo(from.x, from.y);
+        open = true;
+    };
+    if (smooth && pts.size() >= 3) {
+        Point from = pts[0];
+        for (std::size_t k = 1; k + 1 < pts.size(); ++k) {
+            const Point mid{(pts[k].x + pts[k + 1].x) / 2, (pts[k].y + pts[k + 1].y) / 2};
+            if (near({from, pts[k], mid})) {
+                begin(from);
+                path.quadTo(pts[k].x, pts[k].y, mid.x, mid.y);
+            } else {
+                open = false;
+            }
+            from = mid;
+        }
+        if (near({from, pts.back()})) {
+            begin(from);
+            path.lineTo(pts.back().x, pts.back().y);
+        }
+    } else {
+        for (std::size_t k = 1; k < pts.size(); ++k) {
+            if (near({pts[k - 1], pts[k]})) {
+                begin(pts[k - 1]);
+                path.lineTo(pts[k].x, pts[k].y);
+            } else {
+                open = false;
+            }
+        }
+    }
+    return path;
+}
+
 void renderStroke(QPainter& painter, std::span<const Point> pts, const Rgb& color, double width, bool highlighter,
-                  bool smooth) {
+                  bool smooth, const QRectF* area) {
     if (pts.empty()) return;
     QColor c = toQColor(color);
     if (highlighter) c.setAlphaF(float(highlighterAlpha));
@@ -34,7 +84,7 @@ void renderStroke(QPainter& painter, std::span<const Point> pts, const Rgb& colo
     QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(strokePath(pts, smooth));
+    painter.drawPath(area ? strokePathNear(pts, smooth, *area, width) : strokePath(pts, smooth));
 }
 
 QRectF inkBounds(const Rect& b, double width) {

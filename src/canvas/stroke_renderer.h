@@ -21,12 +21,18 @@ inline constexpr double washAlpha = 0.01;
 // (three points or more), straight segments otherwise.
 QPainterPath strokePath(std::span<const Point> points, bool smooth);
 
+// The same path, limited to the pieces whose ink can reach `area`. With round caps and joins the
+// ink of a stroke is the union of its pieces' ink, so inside `area` this draws exactly what the
+// whole path draws, at a cost that follows the area rather than the stroke's length.
+QPainterPath strokePathNear(std::span<const Point> points, bool smooth, const QRectF& area, double width);
+
 // Draws one stroke: a dot for one point, the stroked path for more; highlighter strokes at
-// alpha 0.4. Sets its own pen and brush; round caps and joins.
+// alpha 0.4. Sets its own pen and brush; round caps and joins. With an `area`, only what
+// reaches it is drawn (the caller clips to it).
 void renderStroke(QPainter& painter, std::span<const Point> points, const Rgb& color, double width,
-                  bool highlighter, bool smooth);
-inline void renderStroke(QPainter& painter, const Stroke& s) {
-    renderStroke(painter, s.points(), s.color(), s.width(), s.highlighter(), s.smooth());
+                  bool highlighter, bool smooth, const QRectF* area = nullptr);
+inline void renderStroke(QPainter& painter, const Stroke& s, const QRectF* area = nullptr) {
+    renderStroke(painter, s.points(), s.color(), s.width(), s.highlighter(), s.smooth(), area);
 }
 
 // The area a stroke's pixels can touch: its points' box grown by half the width and a pixel of

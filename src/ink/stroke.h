@@ -31,6 +31,8 @@ public:
 
     // True when both strokes share the same data block.
     bool sameAs(const Stroke& other) const { return d_ == other.d_; }
+    // Identity of the data block, for telling snapshots apart cheaply.
+    const void* id() const { return d_.get(); }
 
 private:
     struct Data {

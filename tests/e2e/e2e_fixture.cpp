@@ -1,5 +1,7 @@
 #include "e2e_fixture.h"
 
+#include <X11/keysym.h>
+
 #include <QImage>
 #include <QString>
 #include <algorithm>
@@ -57,9 +59,23 @@ void SessionTest::TearDown() {
 
 void SessionTest::launch(std::vector<Rect> screens) {
     if (screens.empty()) screens = {x().screenRect()};
+    x().moveTo(rest);
+    xcb_flush(x().connection());
     program_ = std::make_unique<Sketchveil>(session());
     ASSERT_TRUE(program_->waitForOverlays(screens))
         << "overlays: " << describe(x().overlays()) << "; still running: " << program_->running();
+    // The overlays appear before the program has grabbed its shortcuts; a press in between
+    // would be lost. A grab of one of them fails once the program holds it.
+    KeyGrabber probe(session().display());
+    const std::uint16_t mask = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK;
+    ASSERT_TRUE(eventually([&] {
+        if (!probe.grab(XK_t, mask)) return true;
+        probe.ungrab(XK_t, mask);
+        return false;
+    })) << "the program never grabbed Caps Lock+Ctrl+Shift+T";
+    // The pointer over the canvas is the pen's dot once the canvas takes input.
+    ASSERT_TRUE(eventually([&] { return x().cursor().showsPenColour(); }))
+        << "the pointer never showed the pen";
 }
 
 std::vector<Rect> SessionTest::chrome() {
@@ -141,7 +157,7 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
     return ::testing::AssertionFailure() << "not the desktop (" << toString(desktop()) << ") near" << check();
 }
 
-::testing::AssertionResult SessionTest::switchTool(std::uint32_t keysym, Pt rest) {
+::testing::AssertionResult SessionTest::switchTool(std::uint32_t keysym) {
     x().moveTo(rest);
     xcb_flush(x().connection());
     x().sync();

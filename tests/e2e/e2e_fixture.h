@@ -28,7 +28,11 @@ protected:
     XClient& x() { return session_->x(); }
     Sketchveil& program() { return *program_; }
 
-    // Starts the program and waits for its overlays on `screens` (the whole screen by default).
+    // Where the pointer waits while nothing is drawn: on an overlay, away from ink and toolbar.
+    static constexpr Pt rest{100, 1000};
+
+    // Starts the program and waits for its overlays on `screens` (the whole screen by default),
+    // its shortcuts and the pen's pointer.
     void launch(std::vector<Rect> screens = {});
 
     // Within `radius` of every point there is ink, eventually; the failure names the points without.
@@ -42,9 +46,9 @@ protected:
     static Color desktop() { return Color::of(XSession::desktopColor); }
     static bool looksLikeDesktop(std::uint32_t pixel);
 
-    // Presses Ctrl+Shift+key with the pointer resting on an overlay at `rest`, and waits until
-    // the pointer's shape changes: the program has switched tools when it does.
-    ::testing::AssertionResult switchTool(std::uint32_t keysym, Pt rest);
+    // Presses Ctrl+Shift+key with the pointer at rest on an overlay, and waits until the
+    // pointer's shape changes: the program has switched tools when it does.
+    ::testing::AssertionResult switchTool(std::uint32_t keysym);
 
     static inline std::unique_ptr<XSession> session_;
     static inline std::string sessionError_;

@@ -17,9 +17,6 @@ protected:
 
     // Ink pixels in a one-pixel column crossing a horizontal stroke at x.
     int strokeWidthAt(int px, int py) { return x().grab({px, py - 30, 1, 60}).count(isInk); }
-
-    // Where the pointer waits while a shortcut changes the tool: on the overlay, away from any ink.
-    static constexpr Pt rest{100, 1000};
 };
 
 TEST_F(InkTest, PenDragDrawsEightPixelsOfRedAndTheDesktopShowsEverywhereElse) {
@@ -38,18 +35,24 @@ TEST_F(InkTest, PenDragDrawsEightPixelsOfRedAndTheDesktopShowsEverywhereElse) {
         return std::any_of(skip.begin(), skip.end(),
                            [&](const Rect& r) { return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h; });
     };
-    const Image all = x().grab(x().screenRect());
     int wrong = 0;
     std::string first;
-    for (int py = 0; py < all.area.h; ++py) {
-        for (int px = 0; px < all.area.w; ++px) {
-            if (looksLikeDesktop(all.at(px, py)) || skipped(px, py)) continue;
-            if (wrong++ == 0) {
-                first = "(" + std::to_string(px) + "," + std::to_string(py) + ") is " +
-                        toString(Color::of(all.at(px, py))) + ", desktop " + toString(desktop());
+    const auto count = [&] {
+        const Image all = x().grab(x().screenRect());
+        wrong = 0;
+        first.clear();
+        for (int py = 0; py < all.area.h; ++py) {
+            for (int px = 0; px < all.area.w; ++px) {
+                if (looksLikeDesktop(all.at(px, py)) || skipped(px, py)) continue;
+                if (wrong++ == 0) {
+                    first = "(" + std::to_string(px) + "," + std::to_string(py) + ") is " +
+                            toString(Color::of(all.at(px, py))) + ", desktop " + toString(desktop());
+                }
             }
         }
-    }
+        return wrong;
+    };
+    eventually([&] { return count() == 0; }, 5s);
     EXPECT_EQ(wrong, 0) << "pixels away from the stroke differ from the desktop; first: " << first;
 }
 
@@ -101,7 +104,7 @@ TEST_F(InkTest, CursorModeLetsClicksThroughAndThePenShortcutDrawsAgain) {
     x().click(elsewhere);
     EXPECT_TRUE(x().waitForEvent(pressed, 5s)) << "the window did not get the click in cursor mode";
     EXPECT_FALSE(inkNow({elsewhere}, 3)) << "the click in cursor mode left ink";
-    EXPECT_TRUE(inkNow({target})) << "the ink vanished in cursor mode";
+    EXPECT_TRUE(inkEventually({target})) << "the ink vanished in cursor mode";
 
     x().ctrlShift(XK_1);
     ASSERT_TRUE(eventually([&] { return !x().inputShapeEmpty(overlay); }))
@@ -140,13 +143,13 @@ TEST_F(InkTest, HideShortcutUnmapsTheOverlayAndShowingAgainBringsBackTheSameInk)
 
 TEST_F(InkTest, BoxShortcutDrawsAnOutlineAndTheEraserTakesItAwayWhole) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    ASSERT_TRUE(switchTool(XK_6, rest));
+    ASSERT_TRUE(switchTool(XK_6));
     x().drag(path({400, 300}, {800, 600}, 20));
     const std::vector<Pt> edges{{600, 300}, {600, 600}, {400, 450}, {800, 450}, {420, 300}, {800, 580}};
     EXPECT_TRUE(inkEventually(edges, 0));
     EXPECT_TRUE(desktopEventually({{600, 450}}, 150)) << "the box is not hollow";
 
-    ASSERT_TRUE(switchTool(XK_3, rest));
+    ASSERT_TRUE(switchTool(XK_3));
     x().click({600, 301});
     EXPECT_TRUE(desktopEventually(edges, 6)) << "one click of the eraser on an edge leaves part of the box";
 }
@@ -169,8 +172,8 @@ TEST_F(InkTest, LineOvalAndArrowShortcutsEachDrawTheirShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Through the eraser, so that every switch changes the pointer's shape.
-        ASSERT_TRUE(switchTool(XK_3, rest));
-        ASSERT_TRUE(switchTool(c.keysym, rest));
+        ASSERT_TRUE(switchTool(XK_3));
+        ASSERT_TRUE(switchTool(c.keysym));
         x().drag(path(c.from, c.to, 20));
         EXPECT_TRUE(inkEventually(c.ink, 1));
         EXPECT_TRUE(desktopEventually(c.bare, 3));
@@ -187,7 +190,7 @@ TEST_F(InkTest, ShortcutHeldByAnotherClientIsRefusedAndTheOthersStillWork) {
 
     x().ctrlShift(XK_z);
     EXPECT_TRUE(other.waitForPress()) << "Ctrl+Shift+Z did not reach the client that holds it";
-    EXPECT_TRUE(inkNow(along, 0));
+    EXPECT_TRUE(inkEventually(along, 0));
 
     x().ctrlShift(XK_c);
     EXPECT_TRUE(desktopEventually(along, 5)) << "Ctrl+Shift+C did not clear";

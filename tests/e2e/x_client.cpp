@@ -9,6 +9,7 @@
 #include <X11/keysymdef.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -66,6 +67,13 @@ QImage Image::toQImage() const {
                     static_cast<std::size_t>(area.w) * 4);
     }
     return image;
+}
+
+bool CursorImage::showsPenColour() const {
+    return std::any_of(argb.begin(), argb.end(), [](std::uint32_t p) {
+        const Color c = Color::of(p);
+        return (p >> 24) >= 0xc0 && c.r >= 0xc0 && c.g <= 0x60 && c.b <= 0x60;
+    });
 }
 
 struct XClient::KeySymbols {
@@ -369,6 +377,11 @@ bool KeyGrabber::grab(std::uint32_t keysym, std::uint16_t modifiers) {
         c, xcb_grab_key_checked(c, 1, x_.root(), modifiers, x_.keycode(keysym), XCB_GRAB_MODE_ASYNC,
                                 XCB_GRAB_MODE_ASYNC)));
     return !error;
+}
+
+void KeyGrabber::ungrab(std::uint32_t keysym, std::uint16_t modifiers) {
+    xcb_ungrab_key(x_.connection(), x_.keycode(keysym), x_.root(), modifiers);
+    x_.sync();
 }
 
 bool KeyGrabber::waitForPress(std::chrono::milliseconds timeout) {

@@ -77,6 +77,8 @@ struct CursorImage {
     int width = 0, height = 0, xhot = 0, yhot = 0;
     std::vector<std::uint32_t> argb;
     bool operator==(const CursorImage&) const = default;
+    // Whether some pixel is close to the pen's red: the pen tool's pointer is a dot of its colour.
+    bool showsPenColour() const;
 };
 
 // One connection to the test's X server: fake input through XTEST, screen pixels and window
@@ -172,6 +174,7 @@ public:
     explicit KeyGrabber(const std::string& display);
     // Grabs keysym with the modifier mask; false when another client holds it already.
     bool grab(std::uint32_t keysym, std::uint16_t modifiers);
+    void ungrab(std::uint32_t keysym, std::uint16_t modifiers);
     // Waits for a press of a key it grabbed.
     bool waitForPress(std::chrono::milliseconds timeout = 10s);
 

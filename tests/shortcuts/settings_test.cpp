@@ -90,6 +90,31 @@ TEST(SettingsEncode, SortedPrettyAndRoundTrips) {
     EXPECT_FALSE(s.encode());
 }
 
+// Text that starts with U+FEFF (zero-width no-break space) is ordinary text inside a setting and
+// must survive a save; a UTF-8 conversion that skips it as a byte-order mark drops one per save.
+// Found by fuzz/settings_fuzz.
+TEST(SettingsEncode, TextStartingWithZeroWidthNoBreakSpaceRoundTrips) {
+    const struct {
+        const char* where;
+        QByteArray json;
+    } cases[] = {
+        {"colour", R"({"color":"\uFEFF#00FF00"})"},
+        {"palette entry", R"({"palette":["\uFEFF#000001","#000002"]})"},
+        {"dock side", R"({"dockSide":"\uFEFF\uFEFFLeft"})"},
+        {"shortcut text", R"({"hotkeys":{"pen":"\uFEFFCtrl+P"}})"},
+        {"shortcut identifier", R"({"hotkeys":{"\uFEFF\uFEFFo":""}})"},
+        // Dropping the mark here would give the pen shortcut another identifier's text.
+        {"identifier that would collide", R"({"hotkeys":{"\uFEFFpen":"Ctrl+X","pen":"Ctrl+Y"}})"},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = Settings::decode(c.json);
+        ASSERT_TRUE(decoded) << c.where;
+        const auto encoded = decoded->encode();
+        ASSERT_TRUE(encoded) << c.where;
+        EXPECT_EQ(Settings::decode(*encoded), decoded) << c.where << "\n" << encoded->toStdString();
+    }
+}
+
 class SettingsFileTest : public testing::Test {
 protected:
     test::TempConfig config;
