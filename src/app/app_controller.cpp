@@ -33,15 +33,6 @@ namespace {
 
 constexpr int raiseIntervalMs = 500;
 
-// Index of the size step nearest to `size`; a tie goes to the earlier, smaller step.
-std::size_t nearestSizeStep(double size) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < Settings::sizes.size(); ++i) {
-        if (std::abs(Settings::sizes[i] - size) < std::abs(Settings::sizes[best] - size)) best = i;
-    }
-    return best;
-}
-
 }  // namespace
 
 AppController::AppController() : AppController(Dependencies{}) {}
@@ -152,7 +143,7 @@ void AppController::clear() {
 
 void AppController::stepSize(int steps) {
     const int last = static_cast<int>(Settings::sizes.size()) - 1;
-    const int index = std::clamp(static_cast<int>(nearestSizeStep(size)) + steps, 0, last);
+    const int index = std::clamp(static_cast<int>(Settings::nearestSizeStep(size)) + steps, 0, last);
     size = Settings::sizes[static_cast<std::size_t>(index)];
     settings.size = size;
     save();

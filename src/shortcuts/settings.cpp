@@ -34,6 +34,14 @@ const std::vector<std::string>& Settings::defaultPalette() {
     return palette;
 }
 
+std::size_t Settings::nearestSizeStep(double size) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < sizes.size(); ++i) {
+        if (std::abs(sizes[i] - size) < std::abs(sizes[best] - size)) best = i;
+    }
+    return best;
+}
+
 namespace {
 
 // Each reader returns false when the member has the wrong type; absent and null keep `out`.

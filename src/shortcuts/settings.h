@@ -26,6 +26,8 @@ struct Settings {
     static const HotkeyMap& defaultHotkeys();
     static const std::vector<std::string>& defaultPalette();
     static constexpr std::array<double, 6> sizes{3, 5, 8, 11, 16, 24};
+    // Index of the size step nearest to `size`; a tie goes to the earlier, smaller step.
+    static std::size_t nearestSizeStep(double size);
 
     // Strict decoding: the top level must be an object; a member of the wrong type anywhere
     // fails the whole decode; null keeps the default; unknown keys are ignored; missing shortcut

@@ -62,15 +62,6 @@ const char* tuckSymbol(Dock dock) {
     }
 }
 
-// The size step nearest to `size`; a tie goes to the smaller step.
-std::size_t nearestStep(double size) {
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < Settings::sizes.size(); ++i) {
-        if (std::abs(Settings::sizes[i] - size) < std::abs(Settings::sizes[best] - size)) best = i;
-    }
-    return best;
-}
-
 QColor fromHexText(const std::string& text) {
     const Rgb c = colorFromHex(text);
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue));
@@ -194,7 +185,7 @@ ToolbarRoot::Control ToolbarRoot::control(int index) const {
         }
         case Section::sizes: {
             const double v = Settings::sizes[i];
-            return {"", "Pen size " + std::to_string(int(v)), nearestStep(model_->size()) == i};
+            return {"", "Pen size " + std::to_string(int(v)), Settings::nearestSizeStep(model_->size()) == i};
         }
         case Section::docks:
             return {dockSpecs[i].symbol, dockSpecs[i].tip, model_->dock() == dockSpecs[i].side};

@@ -8,38 +8,15 @@
 #include "app/app_controller.h"
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
-#include "support/fake_hotkey_service.h"
-#include "support/temp_config.h"
+#include "support/controller_fixture.h"
 
 namespace sv {
 namespace {
 
-class Controller : public testing::Test {
+class Controller : public test::ControllerFixture {
 protected:
-    void SetUp() override { make(); }
-
-    void make() {
-        controller.reset();
-        auto fake = std::make_unique<test::FakeHotkeyService>(&log);
-        hotkeys = fake.get();
-        AppController::Dependencies deps;
-        deps.hotkeys = std::move(fake);
-        deps.terminate = [this] { log.push_back("terminate"); };
-        controller = std::make_unique<AppController>(std::move(deps));
-    }
-
-    void started() {
-        controller->start();
-        QApplication::processEvents();
-    }
-
     CanvasView* canvas(std::size_t i) const { return controller->overlays().at(i)->canvas(); }
     Stroke line(double y) const { return Stroke({{0, y}, {10, y}}, {1, 0, 0, 1}, 2, false, false); }
-
-    test::TempConfig config;
-    std::vector<std::string> log;
-    test::FakeHotkeyService* hotkeys = nullptr;
-    std::unique_ptr<AppController> controller;
 };
 
 TEST_F(Controller, ConstructionWritesAMissingSettingsFile) {
@@ -114,7 +91,7 @@ TEST_F(Controller, StepSizeSnapsClampsAndSaves) {
         EXPECT_EQ(canvas(1)->penSize(), c.to);
         EXPECT_EQ(controller->model()->size(), c.to);
     }
-    EXPECT_EQ(Settings::decode(config.read(config.settingsPath()))->size, 11.0);
+    EXPECT_EQ(onDisk().size, 11.0);
 }
 
 TEST_F(Controller, ColourChoiceLeavesTheErasersAndShowsInk) {
@@ -129,7 +106,7 @@ TEST_F(Controller, ColourChoiceLeavesTheErasersAndShowsInk) {
     EXPECT_TRUE(controller->inkVisible);
     EXPECT_EQ(controller->model()->colorHex(), "#0A84FF");
     EXPECT_EQ(canvas(0)->color(), (Rgb{10 / 255.0, 132 / 255.0, 1, 1}));
-    EXPECT_EQ(Settings::decode(config.read(config.settingsPath()))->color, "#0A84FF");
+    EXPECT_EQ(onDisk().color, "#0A84FF");
 
     controller->selectTool(Tool::box);
     controller->setColor("#000000");
@@ -249,13 +226,13 @@ TEST_F(Controller, CollapseTogglesAndSaves) {
     started();
     controller->collapse();
     EXPECT_TRUE(controller->model()->collapsed());
-    EXPECT_TRUE(Settings::decode(config.read(config.settingsPath()))->collapsed);
+    EXPECT_TRUE(onDisk().collapsed);
     controller->collapse();
     EXPECT_FALSE(controller->model()->collapsed());
     controller->collapse();
     controller->showEverything();
     EXPECT_FALSE(controller->model()->collapsed());
-    EXPECT_FALSE(Settings::decode(config.read(config.settingsPath()))->collapsed);
+    EXPECT_FALSE(onDisk().collapsed);
 }
 
 TEST_F(Controller, StartTakesColourSizeAndToolbarStateFromTheSettings) {

@@ -10,8 +10,7 @@
 #include "shortcuts/recorder_field.h"
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
-#include "support/fake_hotkey_service.h"
-#include "support/temp_config.h"
+#include "support/controller_fixture.h"
 
 namespace sv {
 namespace {
@@ -113,27 +112,10 @@ TEST(RecorderMask, ModifierBits) {
     EXPECT_EQ(RecorderField::maskOf(Qt::KeypadModifier | Qt::GroupSwitchModifier), 0u);
 }
 
-class SettingsWindowFlow : public testing::Test {
+class SettingsWindowFlow : public test::ControllerFixture {
 protected:
-    void SetUp() override { make(); }
-    void make() {
-        controller.reset();
-        auto fake = std::make_unique<test::FakeHotkeyService>(&log);
-        hotkeys = fake.get();
-        AppController::Dependencies deps;
-        deps.hotkeys = std::move(fake);
-        deps.terminate = [this] { log.push_back("terminate"); };
-        controller = std::make_unique<AppController>(std::move(deps));
-        controller->start();
-        QApplication::processEvents();
-    }
+    void SetUp() override { make(/*start=*/true); }
     SettingsView* view() const { return controller->settingsWindow()->view(); }
-    Settings onDisk() const { return *Settings::decode(config.read(config.settingsPath())); }
-
-    test::TempConfig config;
-    std::vector<std::string> log;
-    test::FakeHotkeyService* hotkeys = nullptr;
-    std::unique_ptr<AppController> controller;
 };
 
 TEST_F(SettingsWindowFlow, OpeningUnregistersClosingRegistersAgain) {
@@ -172,7 +154,7 @@ TEST_F(SettingsWindowFlow, SaveWritesTheDraftAndTheNewShortcutsWork) {
     EXPECT_EQ(controller->tool, Tool::pen);
 
     // A cleared shortcut stays cleared across a restart.
-    make();
+    make(/*start=*/true);
     EXPECT_EQ(controller->settings.hotkeys.at("undo"), "");
 }
 

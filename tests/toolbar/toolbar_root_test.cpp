@@ -6,9 +6,8 @@
 #include "app/app_controller.h"
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
-#include "support/fake_hotkey_service.h"
+#include "support/controller_fixture.h"
 #include "support/mouse.h"
-#include "support/temp_config.h"
 #include "tips/tip_controller.h"
 #include "toolbar/toolbar_model.h"
 #include "toolbar/toolbar_panel.h"
@@ -19,15 +18,10 @@ namespace {
 
 using ToolbarLayout::Section;
 
-class Toolbar : public testing::Test {
+class Toolbar : public test::ControllerFixture {
 protected:
     void SetUp() override {
-        auto fake = std::make_unique<test::FakeHotkeyService>(&log);
-        AppController::Dependencies deps;
-        deps.hotkeys = std::move(fake);
-        deps.terminate = [this] { log.push_back("terminate"); };
-        controller = std::make_unique<AppController>(std::move(deps));
-        controller->start();
+        make(/*start=*/true);
         settle();
     }
     void TearDown() override { TipController::shared().hideNow(); }
@@ -55,9 +49,6 @@ protected:
         settle();
     }
 
-    test::TempConfig config;
-    std::vector<std::string> log;
-    std::unique_ptr<AppController> controller;
     test::Mouse mouse{nullptr};
 };
 
@@ -93,7 +84,7 @@ TEST_F(ToolbarInput, ControlsCallTheirCommands) {
     click(Section::sizes, 4);  // 16
     EXPECT_EQ(controller->size, 16);
     EXPECT_EQ(controller->overlays().front()->canvas()->penSize(), 16);
-    EXPECT_EQ(Settings::decode(config.read(config.settingsPath()))->size, 16);
+    EXPECT_EQ(onDisk().size, 16);
     click(Section::commands, 3);  // eye: hide the ink
     EXPECT_FALSE(controller->inkVisible);
     EXPECT_EQ(root()->control(find(Section::commands, 3)).symbol, "eye.slash");
@@ -103,7 +94,7 @@ TEST_F(ToolbarInput, ControlsCallTheirCommands) {
     click(Section::docks, 2);  // top
     settle();
     EXPECT_EQ(model()->dock(), Dock::top);
-    EXPECT_EQ(Settings::decode(config.read(config.settingsPath()))->dockSide, "Top");
+    EXPECT_EQ(onDisk().dockSide, "Top");
 }
 
 TEST_F(ToolbarInput, QuitUnregistersBeforeTerminating) {
@@ -119,7 +110,7 @@ TEST_F(ToolbarInput, TuckThenPillTapExpandsAndADragMovesInstead) {
     settle();
     EXPECT_TRUE(model()->collapsed());
     EXPECT_EQ(root()->fittingSize(), QSize(82, 82));
-    EXPECT_TRUE(Settings::decode(config.read(config.settingsPath()))->collapsed);
+    EXPECT_TRUE(onDisk().collapsed);
 
     const QPointF pill(41, 41);
     const QRect before = controller->panel()->geometry();
@@ -134,7 +125,7 @@ TEST_F(ToolbarInput, TuckThenPillTapExpandsAndADragMovesInstead) {
     mouse.release(pill + QPointF(2, 0));
     settle();
     EXPECT_FALSE(model()->collapsed());
-    EXPECT_FALSE(Settings::decode(config.read(config.settingsPath()))->collapsed);
+    EXPECT_FALSE(onDisk().collapsed);
 }
 
 TEST_F(ToolbarInput, HoverShowsTheTipAfterTheDelayAndAClickHidesIt) {
