@@ -32,12 +32,13 @@ bool prepareDisplay() {
 
 int runInteractive(const char* programName) {
     if (!prepareDisplay()) return 1;
-    // Every motion event of a fast stroke must arrive; the canvas repaints only what changed.
-    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     // The switches are ours, not Qt's: the application object gets only the program name.
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};
     QApplication app(argc, argv);
+    // Every motion event of a fast stroke must arrive; the canvas repaints only what changed.
+    // Set after the application object: the X11 platform turns compression on while it starts.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication::setApplicationName(QStringLiteral("Sketchveil"));
     QApplication::setQuitOnLastWindowClosed(false);
     sv::AppController controller;

@@ -23,6 +23,7 @@ OverlayWindow::OverlayWindow(QScreen* screen)
     setWindowTitle(QStringLiteral("Sketchveil ink"));
     // The native window must exist before its flags or properties can be set.
     winId();
+    x11::clearBackground(this);
     if (screen) {
         windowHandle()->setScreen(screen);
         setFrame(screen->geometry());

@@ -169,4 +169,12 @@ void skipTaskbar(QWidget* window) {
     xcb_flush(c);
 }
 
+void clearBackground(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    const std::uint32_t transparent = 0;
+    xcb_change_window_attributes(c, static_cast<xcb_window_t>(window->winId()), XCB_CW_BACK_PIXEL, &transparent);
+    xcb_flush(c);
+}
+
 }  // namespace sv::x11

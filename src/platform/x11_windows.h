@@ -43,4 +43,8 @@ namespace sv::x11 {
 // pagers.
 void skipTaskbar(QWidget* window);
 
+// Makes the X server fill a translucent window with transparent pixels until the program has
+// painted it, instead of leaving undefined (black) contents on screen at the first map.
+void clearBackground(QWidget* window);
+
 }  // namespace sv::x11

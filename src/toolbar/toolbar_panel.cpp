@@ -13,6 +13,7 @@ ToolbarPanel::ToolbarPanel(ToolbarRoot* root) : QWidget(nullptr, chromeWindowFla
     setWindowTitle(QStringLiteral("Sketchveil toolbar"));
     root_->setParent(this);
     winId();
+    x11::clearBackground(this);
 }
 
 void ToolbarPanel::resizeEvent(QResizeEvent* event) {

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -65,14 +65,10 @@ void SessionTest::launch(std::vector<Rect> screens) {
     ASSERT_TRUE(program_->waitForOverlays(screens))
         << "overlays: " << describe(x().overlays()) << "; still running: " << program_->running();
     // The overlays appear before the program has grabbed its shortcuts; a press in between
-    // would be lost. A grab of one of them fails once the program holds it.
+    // would be lost. Ctrl+Shift+T (tuck the toolbar) is the last one it grabs.
     KeyGrabber probe(session().display());
-    const std::uint16_t mask = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK;
-    ASSERT_TRUE(eventually([&] {
-        if (!probe.grab(XK_t, mask)) return true;
-        probe.ungrab(XK_t, mask);
-        return false;
-    })) << "the program never grabbed Caps Lock+Ctrl+Shift+T";
+    ASSERT_TRUE(eventually([&] { return probe.heldByOthers(XK_t, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT); }))
+        << "the program never grabbed Ctrl+Shift+T";
     // The pointer over the canvas is the pen's dot once the canvas takes input.
     ASSERT_TRUE(eventually([&] { return x().cursor().showsPenColour(); }))
         << "the pointer never showed the pen";
@@ -155,6 +151,19 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
     };
     if (eventually([&] { return check().empty(); })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "not the desktop (" << toString(desktop()) << ") near" << check();
+}
+
+::testing::AssertionResult SessionTest::looksAsBefore(const Image& before) {
+    const auto differing = [&] {
+        const Image now = x().grab(before.area);
+        int n = 0;
+        for (std::size_t i = 0; i < now.pixels.size(); ++i) {
+            n += Color::of(now.pixels[i]).near(Color::of(before.pixels[i]), 2) ? 0 : 1;
+        }
+        return n;
+    };
+    if (eventually([&] { return differing() == 0; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing() << " pixels of " << toString(before.area) << " changed";
 }
 
 ::testing::AssertionResult SessionTest::switchTool(std::uint32_t keysym) {

@@ -39,6 +39,8 @@ protected:
     ::testing::AssertionResult inkEventually(const std::vector<Pt>& points, int radius = 2);
     // Around every point the screen shows the desktop, eventually.
     ::testing::AssertionResult desktopEventually(const std::vector<Pt>& points, int radius = 2);
+    // The screen shows `before` again over its area, give or take a shade, eventually.
+    ::testing::AssertionResult looksAsBefore(const Image& before);
     // Immediately, without waiting.
     ::testing::AssertionResult inkNow(const std::vector<Pt>& points, int radius = 2);
     // Where the program's other windows (the toolbar) are: they cover the desktop but are not ink.

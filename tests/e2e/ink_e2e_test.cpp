@@ -21,6 +21,8 @@ protected:
 
 TEST_F(InkTest, PenDragDrawsEightPixelsOfRedAndTheDesktopShowsEverywhereElse) {
     ASSERT_NO_FATAL_FAILURE(launch());
+    // The window manager must leave the overlay alone, or a focused full-screen window covers it.
+    EXPECT_TRUE(x().viewableOverlays().front().overrideRedirect);
     x().drag(path({300, 300}, {900, 300}));
     ASSERT_TRUE(inkEventually(path({320, 300}, {880, 300}, 40), 0));
     const int width = strokeWidthAt(600, 300);
@@ -113,6 +115,37 @@ TEST_F(InkTest, CursorModeLetsClicksThroughAndThePenShortcutDrawsAgain) {
     EXPECT_TRUE(inkEventually(path({1150, 520}, {1550, 520}, 100), 0));
 }
 
+TEST_F(InkTest, SpaceShortcutTogglesBetweenDrawingAndClickingThrough) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const xcb_window_t overlay = x().viewableOverlays().front().id;
+    x().ctrlShift(XK_space);
+    EXPECT_TRUE(eventually([&] { return x().inputShapeEmpty(overlay); })) << "still drawing after one press";
+    x().ctrlShift(XK_space);
+    EXPECT_TRUE(eventually([&] { return !x().inputShapeEmpty(overlay); })) << "still click-through after two presses";
+}
+
+TEST_F(InkTest, UndoRedoAndClearShortcutsWorkOnTheStrokes) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::vector<Pt> first = path({300, 300}, {900, 300}, 100), second = path({300, 600}, {900, 600}, 100);
+    x().drag(path({300, 300}, {900, 300}));
+    x().drag(path({300, 600}, {900, 600}));
+    ASSERT_TRUE(inkEventually(first, 0));
+    ASSERT_TRUE(inkEventually(second, 0));
+
+    x().ctrlShift(XK_z);
+    EXPECT_TRUE(desktopEventually(second, 5)) << "undo left the last stroke";
+    EXPECT_TRUE(inkEventually(first, 0)) << "undo took the earlier stroke too";
+    x().ctrlShift(XK_y);
+    EXPECT_TRUE(inkEventually(second, 0)) << "redo did not bring the stroke back";
+    x().ctrlShift(XK_c);
+    EXPECT_TRUE(desktopEventually(first, 5)) << "clear left the first stroke";
+    EXPECT_TRUE(desktopEventually(second, 5)) << "clear left the second stroke";
+    // Clearing is a step of its own: undo brings both back.
+    x().ctrlShift(XK_z);
+    EXPECT_TRUE(inkEventually(first, 0));
+    EXPECT_TRUE(inkEventually(second, 0));
+}
+
 TEST_F(InkTest, HideShortcutUnmapsTheOverlayAndShowingAgainBringsBackTheSameInk) {
     ASSERT_NO_FATAL_FAILURE(launch());
     x().drag(path({300, 500}, {900, 580}));
@@ -129,16 +162,7 @@ TEST_F(InkTest, HideShortcutUnmapsTheOverlayAndShowingAgainBringsBackTheSameInk)
 
     x().ctrlShift(XK_d);
     ASSERT_TRUE(program().waitForOverlays({x().screenRect()})) << "overlays: " << describe(x().overlays());
-    const auto differing = [&] {
-        const Image now = x().grab(area);
-        int n = 0;
-        for (std::size_t i = 0; i < now.pixels.size(); ++i) {
-            n += Color::of(now.pixels[i]).near(Color::of(before.pixels[i]), 2) ? 0 : 1;
-        }
-        return n;
-    };
-    eventually([&] { return differing() == 0; });
-    EXPECT_EQ(differing(), 0) << "pixels of the stroke that look different after showing the ink again";
+    EXPECT_TRUE(looksAsBefore(before)) << "the stroke looks different after showing the ink again";
 }
 
 TEST_F(InkTest, BoxShortcutDrawsAnOutlineAndTheEraserTakesItAwayWhole) {
@@ -147,7 +171,7 @@ TEST_F(InkTest, BoxShortcutDrawsAnOutlineAndTheEraserTakesItAwayWhole) {
     x().drag(path({400, 300}, {800, 600}, 20));
     const std::vector<Pt> edges{{600, 300}, {600, 600}, {400, 450}, {800, 450}, {420, 300}, {800, 580}};
     EXPECT_TRUE(inkEventually(edges, 0));
-    EXPECT_TRUE(desktopEventually({{600, 450}}, 150)) << "the box is not hollow";
+    EXPECT_TRUE(desktopEventually({{600, 450}}, 130)) << "the box is not hollow";
 
     ASSERT_TRUE(switchTool(XK_3));
     x().click({600, 301});
@@ -230,11 +254,6 @@ TEST_F(InkTest, RefusedShortcutKeepsNoneOfItsGrabs) {
     KeyGrabber other(session().display());
     ASSERT_TRUE(other.grab(XK_z, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK));
     ASSERT_NO_FATAL_FAILURE(launch());
-    x().drag(path({300, 300}, {900, 300}));
-    ASSERT_TRUE(inkEventually({{600, 300}}, 0));
-    // All shortcuts are grabbed together at start-up: once one works, the grabbing is over.
-    x().ctrlShift(XK_c);
-    ASSERT_TRUE(desktopEventually({{600, 300}}, 5)) << "Ctrl+Shift+C did not clear";
     EXPECT_TRUE(other.grab(XK_z, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT))
         << "the program still holds plain Ctrl+Shift+Z after refusing the shortcut";
     EXPECT_TRUE(program().running());
@@ -253,9 +272,12 @@ TEST_F(InkTest, SizeShortcutsSaveTheNextSizeAndTheNextStrokeUsesIt) {
     EXPECT_GE(width, 10);
     EXPECT_LE(width, 12);
 
-    x().ctrlShift(XK_Down);
-    x().ctrlShift(XK_Down);
-    EXPECT_TRUE(eventually([&] { return savedSize() == 5; })) << "size " << savedSize() << " after two Ctrl+Shift+Down";
+    // One step at a time: a second press of a key in the same millisecond counts as auto-repeat.
+    for (const double expected : {8.0, 5.0}) {
+        x().ctrlShift(XK_Down);
+        EXPECT_TRUE(eventually([&] { return savedSize() == expected; }))
+            << "size " << savedSize() << " where Ctrl+Shift+Down should give " << expected;
+    }
 }
 
 }  // namespace

@@ -23,20 +23,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SessionTest::SetUp());
         session().setMonitors({{"A", A, true}, {"B", B}});
     }
-
-    // The pixels of `area` stay as in `before`, give or take a shade.
-    ::testing::AssertionResult unchanged(const Image& before) {
-        const auto differing = [&] {
-            const Image now = x().grab(before.area);
-            int n = 0;
-            for (std::size_t i = 0; i < now.pixels.size(); ++i) {
-                n += Color::of(now.pixels[i]).near(Color::of(before.pixels[i]), 2) ? 0 : 1;
-            }
-            return n;
-        };
-        if (eventually([&] { return differing() == 0; }, 5s)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differing() << " pixels of " << toString(before.area) << " changed";
-    }
 };
 
 TEST_F(MonitorsTest, OneUndoTakesBackTheLastStrokeOnEveryMonitor) {
@@ -47,10 +33,11 @@ TEST_F(MonitorsTest, OneUndoTakesBackTheLastStrokeOnEveryMonitor) {
     ASSERT_TRUE(inkEventually(onA, 0));
     ASSERT_TRUE(inkEventually(onB, 0));
 
-    x().moveTo(100, 1000);
+    x().moveTo(rest);
     const std::filesystem::path artifacts(E2E_ARTIFACTS_DIR);
     std::filesystem::create_directories(artifacts);
-    EXPECT_TRUE(x().grab(x().screenRect()).toQImage().save(QString::fromStdString((artifacts / "two-monitors.png").string()), "PNG"));
+    const QString shot = QString::fromStdString((artifacts / "two-monitors.png").string());
+    EXPECT_TRUE(x().grab({0, 0, A.w + B.w, A.h}).toQImage().save(shot, "PNG"));
 
     x().ctrlShift(XK_z);
     EXPECT_TRUE(desktopEventually(onA, 5)) << "on A";
@@ -62,12 +49,12 @@ TEST_F(MonitorsTest, OverlaysFollowMonitorsAddedAndRemovedAndTheInkOnAStays) {
     x().drag(path({300, 300}, {900, 300}));
     x().drag(path({2220, 300}, {2820, 300}));
     ASSERT_TRUE(inkEventually({{600, 300}, {2520, 300}}, 0));
-    x().moveTo(100, 1000);
+    x().moveTo(rest);
     const Image inkOnA = x().grab({280, 280, 640, 40});
 
     session().addMonitor({"C", C});
     EXPECT_TRUE(program().waitForOverlays({A, B, C})) << "after adding C: " << describe(x().overlays());
-    EXPECT_TRUE(unchanged(inkOnA)) << "after adding C";
+    EXPECT_TRUE(looksAsBefore(inkOnA)) << "after adding C";
     // The new monitor's overlay takes ink like the others.
     x().drag(path({4140, 300}, {4740, 300}));
     EXPECT_TRUE(inkEventually({{4440, 300}}, 0));
@@ -76,7 +63,7 @@ TEST_F(MonitorsTest, OverlaysFollowMonitorsAddedAndRemovedAndTheInkOnAStays) {
     EXPECT_TRUE(program().waitForOverlays({A, C})) << "after removing B: " << describe(x().overlays());
     EXPECT_TRUE(eventually([&] { return x().overlays().size() == 2; }))
         << "one overlay per monitor, hidden ones included: " << describe(x().overlays());
-    EXPECT_TRUE(unchanged(inkOnA)) << "after removing B";
+    EXPECT_TRUE(looksAsBefore(inkOnA)) << "after removing B";
     EXPECT_TRUE(inkEventually({{4440, 300}}, 0)) << "the ink on C went with B";
     EXPECT_TRUE(desktopEventually({{2520, 300}}, 5)) << "B's ink is still on screen without B";
     EXPECT_TRUE(program().running());

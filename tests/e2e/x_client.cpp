@@ -379,9 +379,15 @@ bool KeyGrabber::grab(std::uint32_t keysym, std::uint16_t modifiers) {
     return !error;
 }
 
-void KeyGrabber::ungrab(std::uint32_t keysym, std::uint16_t modifiers) {
-    xcb_ungrab_key(x_.connection(), x_.keycode(keysym), x_.root(), modifiers);
-    x_.sync();
+bool KeyGrabber::heldByOthers(std::uint32_t keysym, std::uint16_t modifiers) {
+    xcb_connection_t* c = x_.connection();
+    const xcb_keycode_t key = x_.keycode(keysym);
+    const xcb_void_cookie_t grabbed =
+        xcb_grab_key_checked(c, 1, x_.root(), modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_ungrab_key(c, key, x_.root(), modifiers);
+    xcb_flush(c);
+    Reply<xcb_generic_error_t> error(xcb_request_check(c, grabbed));
+    return error != nullptr;
 }
 
 bool KeyGrabber::waitForPress(std::chrono::milliseconds timeout) {

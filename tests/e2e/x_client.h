@@ -174,7 +174,9 @@ public:
     explicit KeyGrabber(const std::string& display);
     // Grabs keysym with the modifier mask; false when another client holds it already.
     bool grab(std::uint32_t keysym, std::uint16_t modifiers);
-    void ungrab(std::uint32_t keysym, std::uint16_t modifiers);
+    // Whether another client holds the combination, found by grabbing and letting go in one
+    // go: the server carries out both before it turns to anyone else, so no one is kept out.
+    bool heldByOthers(std::uint32_t keysym, std::uint16_t modifiers);
     // Waits for a press of a key it grabbed.
     bool waitForPress(std::chrono::milliseconds timeout = 10s);
 

@@ -60,8 +60,8 @@ XSession::XSession(int width, int height) {
     }
     const Rect all = x_->screenRect();
     const auto painted = [&] {
-        const Image corners = x_->grab({0, 0, all.w, 1});
-        return corners.count([](std::uint32_t p) { return p == desktopColor; }) == all.w;
+        const Image topRow = x_->grab({0, 0, all.w, 1});
+        return topRow.count([](std::uint32_t p) { return p == desktopColor; }) == all.w;
     };
     if (!eventually(painted, 20s)) throw std::runtime_error("the desktop never showed its background");
 }
@@ -129,7 +129,8 @@ void XSession::addMonitor(const Monitor& m) {
     const std::string geometry = std::to_string(m.geometry.w) + "/" + mm(m.geometry.w) + "x" +
                                  std::to_string(m.geometry.h) + "/" + mm(m.geometry.h) + "+" +
                                  std::to_string(m.geometry.x) + "+" + std::to_string(m.geometry.y);
-    xrandr({"--setmonitor", m.name, geometry, m.primary ? "screen" : "none"});
+    // A leading '*' marks the primary monitor; it takes the screen's one output.
+    xrandr({"--setmonitor", (m.primary ? "*" : "") + m.name, geometry, m.primary ? "screen" : "none"});
 }
 
 void XSession::removeMonitor(const std::string& name) { xrandr({"--delmonitor", name}); }
