@@ -11,11 +11,13 @@
 namespace sv {
 namespace {
 
+// `count` handwriting-like strokes of 100 points, about 3 points apart (the canvas keeps points
+// at least 1.5 apart), spread over the whole screen; every seventh is a highlighter.
 void fill(CanvasView& view, int count) {
     for (int i = 0; i < count; ++i) {
-        const double x0 = (i % 50) * 38.0, y0 = (i / 50) * 10.0 + 20;
+        const double x0 = (i * 37) % 1700, y0 = 20 + (i * 53) % 1040;
         std::vector<Point> pts;
-        for (int k = 0; k < 100; ++k) pts.push_back({x0 + k * 0.3, y0 + (k % 3)});
+        for (int k = 0; k < 100; ++k) pts.push_back({x0 + k * 2.5, y0 + 12 * std::sin(k / 5.0 + i)});
         view.inject(Stroke(std::move(pts), {0.2, 0.5, 1, 1}, 3, i % 7 == 0, true));
     }
 }
@@ -85,6 +87,24 @@ void BM_UndoRebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoRebuild)->Unit(benchmark::kMillisecond);
+
+// The worst undo: bringing back 5,000 cleared strokes repaints the whole layer from them.
+void BM_UndoClearFullRebuild(benchmark::State& state) {
+    CanvasView view;
+    view.resize(1920, 1080);
+    fill(view, 5000);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.clear();
+        view.repaint();
+        state.ResumeTiming();
+        view.undo();
+        view.repaint();
+    }
+}
+BENCHMARK(BM_UndoClearFullRebuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sv
