@@ -53,24 +53,24 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     if (!c || levelOrder.empty()) return;
     const xcb_window_t root = rootWindow(c);
 
-    std::vector<xcb_window_t> wanted;
-    for (QWidget* w : levelOrder) {
-        if (!w || !w->isVisible() || !w->windowHandle()) continue;
-        wanted.push_back(topLevelOf(c, static_cast<xcb_window_t>(w->winId()), root));
-    }
-    if (wanted.empty()) return;
-
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
     if (!tree) return;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
+    const std::vector<xcb_window_t> stack(children, children + count);  // bottom to top
 
-    // Children come bottom to top: the last entries must be ours, in our order.
-    bool inOrder = count >= static_cast<int>(wanted.size());
-    for (std::size_t i = 0; inOrder && i < wanted.size(); ++i) {
-        inOrder = children[count - static_cast<int>(wanted.size()) + static_cast<int>(i)] == wanted[i];
+    std::vector<xcb_window_t> wanted;
+    for (QWidget* w : levelOrder) {
+        if (!w || !w->isVisible() || !w->windowHandle()) continue;
+        auto id = static_cast<xcb_window_t>(w->winId());
+        // Override-redirect windows are children of the root; a managed one sits in a frame.
+        if (std::find(stack.begin(), stack.end(), id) == stack.end()) id = topLevelOf(c, id, root);
+        wanted.push_back(id);
     }
-    if (inOrder) return;
+    if (wanted.empty() || wanted.size() > stack.size()) return;
+
+    // The last entries of the stack must be ours, in our order.
+    if (std::equal(wanted.begin(), wanted.end(), stack.end() - static_cast<std::ptrdiff_t>(wanted.size()))) return;
 
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
     for (xcb_window_t w : wanted) xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
