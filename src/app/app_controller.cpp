@@ -521,6 +521,9 @@ QScreen* AppController::currentScreen() const {
 
 void AppController::refit() {
     if (!panel_) return;
+    // The scale follows the screen the toolbar is on now (it may have been dragged to a smaller
+    // one, or the screens changed); unchanged scales are left alone.
+    relayout();
     const QSize fitting = panel_->root()->fittingSize();
     if (fitting.width() <= 0) return;
     QScreen* screen = currentScreen();
@@ -556,11 +559,12 @@ void AppController::reportNaturalSize(Size natural) {
         Qt::QueuedConnection);
 }
 
-void AppController::dragChanged() {
+void AppController::dragChanged(QPointF press, QPointF pointer) {
     if (!panel_) return;
-    const Point mouse = ScreenSpace::toUp(QPointF(QCursor::pos()));
-    if (!dragStart_) dragStart_ = DragStart{mouse, panelFrame().origin()};
-    const Point origin = dragStart_->origin + (mouse - dragStart_->mouse);
+    // The start is where the press was, not where the pointer is when the first move arrives:
+    // a quick flick can be over by then.
+    if (!dragStart_) dragStart_ = DragStart{ScreenSpace::toUp(press), panelFrame().origin()};
+    const Point origin = dragStart_->origin + (ScreenSpace::toUp(pointer) - dragStart_->mouse);
     const Rect frame = panelFrame();
     panel_->move(ScreenSpace::toDownRounded({origin.x, origin.y, frame.width, frame.height}).topLeft());
     x11::flush();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QTimer>
 
@@ -105,7 +106,9 @@ public:
     ToolbarPanel* panel() const { return panel_; }
     void refit();
     void relayout();
-    void dragChanged();
+    // The toolbar is being dragged: the pointer went down at `press` and is now at `pointer`
+    // (global, window-system coordinates).
+    void dragChanged(QPointF press, QPointF pointer);
     void dragEnded();
     void saveDock();
     void chooseDock(Dock side);

@@ -282,7 +282,7 @@ void ToolbarRoot::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ && std::hypot(d.x(), d.y()) >= ToolbarLayout::dragThreshold) dragging_ = true;
     if (dragging_) {
         TipController::shared().hideNow();
-        if (controller_) controller_->dragChanged();
+        if (controller_) controller_->dragChanged(*pressGlobal_, event->globalPosition());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace sv::e2e {
 
@@ -21,6 +22,20 @@ std::vector<Pt> path(Pt a, Pt b, int step) {
         out.push_back({a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n});
     }
     return out;
+}
+
+void dragByHand(XClient& x, Pt from, Pt to, int step) {
+    x.moveTo(from);
+    x.button(true);
+    for (const Pt& p : path(from, to, step)) {
+        x.moveTo(p);
+        xcb_flush(x.connection());
+        x.sync();
+        std::this_thread::sleep_for(5ms);
+    }
+    x.button(false);
+    xcb_flush(x.connection());
+    x.sync();
 }
 
 void SessionTest::startSession(int width, int height, const std::vector<Monitor>& monitors) {
@@ -45,23 +60,20 @@ void SessionTest::TearDown() {
     if (HasFailure() && session_) {
         // What the screen showed when the test failed, for whoever reads the log.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path dir(E2E_ARTIFACTS_DIR);
-        std::error_code ignored;
-        std::filesystem::create_directories(dir, ignored);
-        const auto file = dir / (std::string(info->test_suite_name()) + "." + info->name() + ".png");
-        if (x().grab(x().screenRect()).toQImage().save(QString::fromStdString(file.string()), "PNG")) {
-            std::cerr << "screenshot: " << file.string() << '\n';
+        const std::string file = artifact(std::string(info->test_suite_name()) + "." + info->name() + ".png");
+        if (x().grab(x().screenRect()).toQImage().save(QString::fromStdString(file), "PNG")) {
+            std::cerr << "screenshot: " << file << '\n';
         }
         if (program_) std::cerr << "---- the program's output ----\n" << program_->log() << "----\n";
     }
     program_.reset();
 }
 
-void SessionTest::launch(std::vector<Rect> screens) {
+void SessionTest::launch(std::vector<Rect> screens, const QJsonObject& settings) {
     if (screens.empty()) screens = {x().screenRect()};
     x().moveTo(rest);
     xcb_flush(x().connection());
-    program_ = std::make_unique<Sketchveil>(session());
+    program_ = std::make_unique<Sketchveil>(session(), settings);
     ASSERT_TRUE(program_->waitForOverlays(screens))
         << "overlays: " << describe(x().overlays()) << "; still running: " << program_->running();
     // The overlays appear before the program has grabbed its shortcuts; a press in between
@@ -83,6 +95,22 @@ std::vector<Rect> SessionTest::chrome() {
         if (info.viewable) out.push_back(info.geometry);
     }
     return out;
+}
+
+std::optional<WindowInfo> SessionTest::programWindow(const std::string& title) {
+    for (xcb_window_t w : x().rootChildren()) {
+        if (x().title(w) != title) continue;
+        const WindowInfo info = x().info(w);
+        if (info.viewable) return info;
+    }
+    return std::nullopt;
+}
+
+std::string SessionTest::artifact(const std::string& fileName) {
+    const std::filesystem::path dir(E2E_ARTIFACTS_DIR);
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return (dir / fileName).string();
 }
 
 bool SessionTest::looksLikeDesktop(std::uint32_t pixel) {
@@ -128,29 +156,31 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
     return inkNow(points, radius);
 }
 
-::testing::AssertionResult SessionTest::desktopEventually(const std::vector<Pt>& points, int radius) {
-    const auto check = [&]() -> std::string {
-        const Image image = x().grab(around(points, radius, x().screenRect()));
-        const Rect& a = image.area;
-        // The first pixel around p that is not the desktop, if any.
-        const auto firstWrong = [&](const Pt& p) -> std::optional<Pt> {
-            for (int y = std::max(p.y - radius, a.y); y <= std::min(p.y + radius, a.y + a.h - 1); ++y) {
-                for (int xx = std::max(p.x - radius, a.x); xx <= std::min(p.x + radius, a.x + a.w - 1); ++xx) {
-                    if (!looksLikeDesktop(image.at(xx, y))) return Pt{xx, y};
-                }
-            }
-            return std::nullopt;
-        };
-        std::string wrong;
-        for (const Pt& p : points) {
-            if (const auto w = firstWrong(p)) {
-                wrong += " " + name(*w) + "=" + toString(Color::of(image.at(w->x, w->y)));
+::testing::AssertionResult SessionTest::desktopNow(const std::vector<Pt>& points, int radius) {
+    const Image image = x().grab(around(points, radius, x().screenRect()));
+    const Rect& a = image.area;
+    // The first pixel around p that is not the desktop, if any.
+    const auto firstWrong = [&](const Pt& p) -> std::optional<Pt> {
+        for (int y = std::max(p.y - radius, a.y); y <= std::min(p.y + radius, a.y + a.h - 1); ++y) {
+            for (int xx = std::max(p.x - radius, a.x); xx <= std::min(p.x + radius, a.x + a.w - 1); ++xx) {
+                if (!looksLikeDesktop(image.at(xx, y))) return Pt{xx, y};
             }
         }
-        return wrong;
+        return std::nullopt;
     };
-    if (eventually([&] { return check().empty(); })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "not the desktop (" << toString(desktop()) << ") near" << check();
+    std::string wrong;
+    for (const Pt& p : points) {
+        if (const auto w = firstWrong(p)) wrong += " " + name(*w) + "=" + toString(Color::of(image.at(w->x, w->y)));
+    }
+    if (wrong.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not the desktop (" << toString(desktop()) << ") near" << wrong;
+}
+
+::testing::AssertionResult SessionTest::desktopEventually(const std::vector<Pt>& points, int radius) {
+    if (eventually([&] { return static_cast<bool>(desktopNow(points, radius)); })) {
+        return ::testing::AssertionSuccess();
+    }
+    return desktopNow(points, radius);
 }
 
 ::testing::AssertionResult SessionTest::looksAsBefore(const Image& before) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@ namespace sv::e2e {
 
 // Straight path from a to b with a point every `step` pixels (both ends included).
 std::vector<Pt> path(Pt a, Pt b, int step = 10);
+
+// Moves the pointer with the button down in steps of `step`, letting each move arrive before the
+// next, as a hand does; the program may follow a drag by where the pointer is now.
+void dragByHand(XClient& x, Pt from, Pt to, int step = 20);
 
 // One X session for a whole test program (started by the suite), one program per test.
 class SessionTest : public ::testing::Test {
@@ -32,8 +38,8 @@ protected:
     static constexpr Pt rest{100, 1000};
 
     // Starts the program and waits for its overlays on `screens` (the whole screen by default),
-    // its shortcuts and the pen's pointer.
-    void launch(std::vector<Rect> screens = {});
+    // its shortcuts and the pen's pointer. `settings` is the settings file it finds, if any.
+    void launch(std::vector<Rect> screens = {}, const QJsonObject& settings = {});
 
     // Within `radius` of every point there is ink, eventually; the failure names the points without.
     ::testing::AssertionResult inkEventually(const std::vector<Pt>& points, int radius = 2);
@@ -43,8 +49,13 @@ protected:
     ::testing::AssertionResult looksAsBefore(const Image& before);
     // Immediately, without waiting.
     ::testing::AssertionResult inkNow(const std::vector<Pt>& points, int radius = 2);
+    ::testing::AssertionResult desktopNow(const std::vector<Pt>& points, int radius = 2);
     // Where the program's other windows (the toolbar) are: they cover the desktop but are not ink.
     std::vector<Rect> chrome();
+    // The program's top-level window with this title (the first viewable one), if any.
+    std::optional<WindowInfo> programWindow(const std::string& title);
+    // Where a picture the test keeps goes: the artifacts folder, made when missing.
+    static std::string artifact(const std::string& fileName);
     static Color desktop() { return Color::of(XSession::desktopColor); }
     static bool looksLikeDesktop(std::uint32_t pixel);
 

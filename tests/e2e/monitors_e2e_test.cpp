@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <filesystem>
+#include <functional>
 
 #include "e2e_fixture.h"
 
@@ -34,9 +34,7 @@ TEST_F(MonitorsTest, OneUndoTakesBackTheLastStrokeOnEveryMonitor) {
     ASSERT_TRUE(inkEventually(onB, 0));
 
     x().moveTo(rest);
-    const std::filesystem::path artifacts(E2E_ARTIFACTS_DIR);
-    std::filesystem::create_directories(artifacts);
-    const QString shot = QString::fromStdString((artifacts / "two-monitors.png").string());
+    const QString shot = QString::fromStdString(artifact("two-monitors.png"));
     EXPECT_TRUE(x().grab({0, 0, A.w + B.w, A.h}).toQImage().save(shot, "PNG"));
 
     x().ctrlShift(XK_z);
@@ -67,6 +65,64 @@ TEST_F(MonitorsTest, OverlaysFollowMonitorsAddedAndRemovedAndTheInkOnAStays) {
     EXPECT_TRUE(inkEventually({{4440, 300}}, 0)) << "the ink on C went with B";
     EXPECT_TRUE(desktopEventually({{2520, 300}}, 5)) << "B's ink is still on screen without B";
     EXPECT_TRUE(program().running());
+}
+
+// A small monitor beside A, where the top of B would be: 1024 wide, so a horizontal bar at full
+// size (a card of 1624 in a panel of 1660) does not fit and must draw smaller.
+constexpr Rect small{1920, 0, 1024, 500};
+
+TEST_F(MonitorsTest, HorizontalBarDrawsSmallerOnASmallMonitorItEndsUpOn) {
+    constexpr int margin = 18;
+    const auto toolbar = [this] { return programWindow("Sketchveil toolbar"); };
+    const std::vector<std::pair<const char*, std::function<void()>>> moves{
+        // The small monitor takes the screen's output from A: it is the only one left.
+        {"the big monitor is unplugged",
+         [&] {
+             session().setMonitors({{"S", small, true}});
+             ASSERT_TRUE(program().waitForOverlays({small})) << "overlays: " << describe(x().overlays());
+         }},
+        // Tucked away the toolbar is small enough to dock anywhere; opened there, the bar follows.
+        {"the toolbar is tucked, dragged to the small monitor's bottom and opened",
+         [&] {
+             const Rect bar = toolbar()->geometry;
+             // The tuck button is the second of the bar, as in the vertical one: (74, 28) on the card.
+             x().click({bar.x + margin + 74, bar.y + margin + 28});
+             std::optional<WindowInfo> pill;
+             ASSERT_TRUE(eventually([&] { return (pill = toolbar()) && pill->geometry.w == 82; }))
+                 << "the tuck button did not tuck the bar away";
+             const Pt centre{pill->geometry.x + 41, pill->geometry.y + 41};
+             dragByHand(x(), centre, {small.x + small.w / 2, small.h - 60});
+             ASSERT_TRUE(eventually([&] {
+                 pill = toolbar();
+                 return pill && pill->geometry.y + pill->geometry.h - margin == small.h - 4;
+             })) << "the pill did not dock at the small monitor's bottom";
+             x().click({pill->geometry.x + 41, pill->geometry.y + 41});
+         }},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        session().setMonitors({{"A", A, true}, {"S", small}});
+        ASSERT_NO_FATAL_FAILURE(launch({A, small}, QJsonObject{{"dockSide", "Bottom"}}));
+        // On A it has room: full size.
+        ASSERT_TRUE(eventually([&] {
+            const auto bar = toolbar();
+            return bar && bar->geometry.w == 1660 && bar->geometry.h == 94;
+        })) << "the bar on A is not 1660 x 94";
+        ASSERT_NO_FATAL_FAILURE(move());
+
+        Rect panel;
+        const auto fits = [&] {
+            const auto bar = toolbar();
+            if (!bar) return false;
+            panel = bar->geometry;
+            const Rect card{panel.x + margin, panel.y + margin, panel.w - 2 * margin, panel.h - 2 * margin};
+            return panel.w > panel.h && panel.w <= small.w - 8 + 2 * margin && card.x >= small.x &&
+                   card.x + card.w <= small.x + small.w && card.y >= small.y && card.y + card.h <= small.y + small.h;
+        };
+        EXPECT_TRUE(eventually(fits)) << "the horizontal bar does not fit the small monitor " << toString(small)
+                                      << ": panel " << toString(panel);
+        program_.reset();
+    }
 }
 
 }  // namespace

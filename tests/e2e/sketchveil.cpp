@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace sv::e2e {
@@ -13,7 +15,12 @@ bool byPosition(const Rect& a, const Rect& b) { return std::tie(a.x, a.y, a.w, a
 
 }  // namespace
 
-Sketchveil::Sketchveil(XSession& session) : session_(session), logPath_(runtime_.path() + "/sketchveil.log") {
+Sketchveil::Sketchveil(XSession& session, const QJsonObject& settings)
+    : session_(session), logPath_(runtime_.path() + "/sketchveil.log") {
+    if (!settings.isEmpty()) {
+        std::filesystem::create_directories(std::filesystem::path(settingsPath()).parent_path());
+        std::ofstream(settingsPath()) << QJsonDocument(settings).toJson().toStdString();
+    }
     EnvChanges env = session.env();
     env["XDG_CONFIG_HOME"] = config_.path();
     env["XDG_RUNTIME_DIR"] = runtime_.path();
@@ -39,6 +46,11 @@ bool Sketchveil::waitForOverlays(const std::vector<Rect>& screens, std::chrono::
             return shown == wanted;
         },
         timeout);
+}
+
+std::optional<int> Sketchveil::waitForExit(std::chrono::milliseconds timeout) {
+    if (!eventually([&] { return !process_.running(); }, timeout)) return std::nullopt;
+    return process_.status();
 }
 
 QJsonObject Sketchveil::settings() const {

@@ -12,12 +12,16 @@ namespace sv::e2e {
 // The program under test, started on the session's display with a settings folder of its own.
 class Sketchveil {
 public:
-    explicit Sketchveil(XSession& session);
+    // `settings`, when not empty, is the settings file the program finds at start.
+    explicit Sketchveil(XSession& session, const QJsonObject& settings = {});
     ~Sketchveil();
 
     // Waits until there is one viewable overlay on each of `screens`, and no other.
     bool waitForOverlays(const std::vector<Rect>& screens, std::chrono::milliseconds timeout = 20s);
     bool running() { return process_.running(); }
+    pid_t pid() const { return process_.pid(); }
+    // Waits for the program to end on its own; its exit status as waitpid gives it, or nothing.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     void stop() { process_.stop(); }
     // What the program wrote to standard output and error.
     std::string log() const { return readFile(logPath_); }

@@ -176,6 +176,13 @@ void XClient::click(Pt p) {
     sync();
 }
 
+void XClient::chord(const std::vector<xcb_keycode_t>& keys) {
+    for (xcb_keycode_t k : keys) key(k, true);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) key(*k, false);
+    xcb_flush(c_);
+    sync();
+}
+
 // ---- pixels --------------------------------------------------------------------------------------
 
 Image XClient::grab(const Rect& area) {
@@ -285,6 +292,46 @@ std::optional<xcb_window_t> XClient::windowProperty(xcb_window_t w, const std::s
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
 }
 
+std::optional<std::uint32_t> XClient::cardinalProperty(xcb_window_t w, const std::string& property) {
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, atom(property), XCB_ATOM_CARDINAL, 0, 1), nullptr));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4) return std::nullopt;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+}
+
+bool XClient::hasProperty(xcb_window_t w, const std::string& property) {
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+    return r && r->type != XCB_ATOM_NONE;
+}
+
+xcb_window_t XClient::parent(xcb_window_t w) {
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+    return tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+std::vector<xcb_window_t> XClient::descendants(xcb_window_t w) {
+    std::vector<xcb_window_t> out;
+    std::vector<xcb_window_t> todo{w};
+    while (!todo.empty()) {
+        const xcb_window_t parent = todo.back();
+        todo.pop_back();
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, parent), nullptr));
+        if (!tree) continue;  // gone meanwhile
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            out.push_back(children[i]);
+            todo.push_back(children[i]);
+        }
+    }
+    return out;
+}
+
+xcb_window_t XClient::inputFocus() {
+    Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    return r ? r->focus : xcb_window_t{XCB_WINDOW_NONE};
+}
+
 xcb_window_t XClient::topLevelOf(xcb_window_t w) {
     for (int depth = 0; depth < 16; ++depth) {
         Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
@@ -329,7 +376,8 @@ TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title)
     xcb_connection_t* c = x.connection();
     const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     id_ = xcb_generate_id(c);
-    const std::uint32_t values[] = {s->white_pixel, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const std::uint32_t values[] = {s->white_pixel, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS |
+                                                        XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, x.root(), static_cast<int16_t>(wanted.x),
                       static_cast<int16_t>(wanted.y), static_cast<uint16_t>(wanted.w), static_cast<uint16_t>(wanted.h),
                       0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -365,6 +413,11 @@ Pt TestWindow::centre() {
 bool TestWindow::isPress(const xcb_generic_event_t& e) const {
     if ((e.response_type & 0x7f) != XCB_BUTTON_PRESS) return false;
     return reinterpret_cast<const xcb_button_press_event_t&>(e).event == id_;
+}
+
+bool TestWindow::isKeyPress(const xcb_generic_event_t& e) const {
+    if ((e.response_type & 0x7f) != XCB_KEY_PRESS) return false;
+    return reinterpret_cast<const xcb_key_press_event_t&>(e).event == id_;
 }
 
 // ---- another client's key grab -------------------------------------------------------------------

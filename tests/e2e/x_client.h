@@ -112,6 +112,9 @@ public:
     // and releases there; everything in one burst.
     void drag(const std::vector<Pt>& path);
     void click(Pt p);
+    // Presses the keys in this order and releases them in reverse: a chord by key codes, for
+    // keys whose symbols the current layout changes.
+    void chord(const std::vector<xcb_keycode_t>& keys);
 
     // ---- pixels ----
     Image grab(const Rect& area);
@@ -130,6 +133,12 @@ public:
     xcb_atom_t atom(const std::string& name);
     xcb_window_t selectionOwner(const std::string& selection);
     std::optional<xcb_window_t> windowProperty(xcb_window_t w, const std::string& property);
+    std::optional<std::uint32_t> cardinalProperty(xcb_window_t w, const std::string& property);
+    bool hasProperty(xcb_window_t w, const std::string& property);
+    xcb_window_t parent(xcb_window_t w);
+    // Every window below `w`, parents before their children.
+    std::vector<xcb_window_t> descendants(xcb_window_t w);
+    xcb_window_t inputFocus();
     // The direct child of the root that holds `w` (the window manager's frame for managed ones).
     xcb_window_t topLevelOf(xcb_window_t w);
     Rect rootGeometry(xcb_window_t w);
@@ -162,6 +171,7 @@ public:
     Rect rect();
     Pt centre();
     bool isPress(const xcb_generic_event_t& e) const;
+    bool isKeyPress(const xcb_generic_event_t& e) const;
 
 private:
     XClient& x_;

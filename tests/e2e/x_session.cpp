@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <sys/uio.h>
 #include <xcb/randr.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace sv::e2e {
@@ -89,6 +93,7 @@ void XSession::paintDesktop() {
 
 XSession::~XSession() {
     x_.reset();
+    tint2_.stop();
     picom_.stop();
     openbox_.stop();
     xvfb_.stop();
@@ -151,6 +156,99 @@ void XSession::setMonitors(const std::vector<Monitor>& wanted) {
         if (std::none_of(wanted.begin(), wanted.end(), [&](const Monitor& m) { return m.name == c.name; })) {
             removeMonitor(c.name);
         }
+    }
+}
+
+void XSession::addMonitorNow(const Monitor& m) {
+    xcb_connection_t* c = x_->connection();
+    if (!randrVersionSent_) {
+        // As xrandr does: tell the server which RandR version (monitors came with 1.5) we speak.
+        std::free(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
+        randrVersionSent_ = true;
+    }
+    // Sent by hand: libxcb's own xcb_randr_set_monitor fails its length assertion.
+    struct SetMonitor {
+        std::uint8_t major = 0, minor = XCB_RANDR_SET_MONITOR;
+        std::uint16_t length = 0;
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_randr_monitor_info_t info{};
+    } request;
+    static_assert(sizeof(SetMonitor) == 32);
+    request.window = x_->root();
+    request.info.name = x_->atom(m.name);
+    request.info.primary = m.primary ? 1 : 0;
+    request.info.x = static_cast<int16_t>(m.geometry.x);
+    request.info.y = static_cast<int16_t>(m.geometry.y);
+    request.info.width = static_cast<uint16_t>(m.geometry.w);
+    request.info.height = static_cast<uint16_t>(m.geometry.h);
+    request.info.width_in_millimeters = static_cast<uint32_t>(m.geometry.w * 254 / 960);
+    request.info.height_in_millimeters = static_cast<uint32_t>(m.geometry.h * 254 / 960);
+    // Two slots before the request are xcb's to use.
+    iovec parts[3] = {};
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    xcb_protocol_request_t protocol{1, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1};
+    xcb_send_request(c, 0, parts + 2, &protocol);
+    xcb_flush(c);
+}
+
+void XSession::removeMonitorNow(const std::string& name) {
+    xcb_connection_t* c = x_->connection();
+    xcb_randr_delete_monitor(c, x_->root(), x_->atom(name));
+    xcb_flush(c);
+}
+
+void XSession::startTrayHost() {
+    if (tint2_.running()) return;
+    // Only the tray, in a panel of its own in the lower right corner.
+    const std::string config = dir() + "/tint2rc";
+    std::ofstream(config) << "panel_items = S\n"
+                             "panel_size = 240 32\n"
+                             "panel_margin = 0 0\n"
+                             "panel_padding = 4 2 4\n"
+                             "panel_position = bottom right horizontal\n"
+                             "panel_layer = top\n"
+                             "panel_monitor = all\n"
+                             "systray_padding = 0 2 4\n"
+                             "systray_icon_size = 24\n";
+    const EnvChanges env{{"DISPLAY", display_}, {"HOME", dir()}, {"XDG_CONFIG_HOME", dir()}};
+    tint2_ = Process({"tint2", "-c", config}, {env, dir() + "/tint2.log", -1});
+    if (!eventually([&] { return x_->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_WINDOW_NONE; }, 20s)) {
+        throw std::runtime_error("tint2 did not take the tray: " + readFile(dir() + "/tint2.log"));
+    }
+}
+
+void XSession::setLayout(const std::string& layout) {
+    if (runCommand({"setxkbmap", "-rules", "evdev", "-model", "pc105", "-layout", layout}, env()) != 0) {
+        throw std::runtime_error("setxkbmap failed for layout " + layout);
+    }
+}
+
+void XSession::removeKey(const std::string& xkbName) {
+    const std::string current = dir() + "/keymap.xkb", edited = dir() + "/keymap-edited.xkb";
+    if (runCommand({"xkbcomp", "-xkb", display_, current}, env()) != 0) {
+        throw std::runtime_error("xkbcomp could not read the keymap");
+    }
+    // Drop the key's keycode, its symbols (one line, or a block up to "};") and its place in the
+    // geometry: every line that names it.
+    const std::string name = "<" + xkbName + ">";
+    std::istringstream in(readFile(current));
+    std::ostringstream out;
+    bool inBlock = false;
+    for (std::string line; std::getline(in, line);) {
+        if (inBlock) {
+            inBlock = line.find("};") == std::string::npos;
+            continue;
+        }
+        if (line.find(name) == std::string::npos) {
+            out << line << '\n';
+            continue;
+        }
+        if (line.find("key " + name) != std::string::npos && line.find("};") == std::string::npos) inBlock = true;
+    }
+    std::ofstream(edited) << out.str();
+    if (runCommand({"xkbcomp", "-w", "0", edited, display_}, env()) != 0) {
+        throw std::runtime_error("xkbcomp could not load the keymap without " + xkbName);
     }
 }
 

@@ -39,6 +39,19 @@ public:
     void removeMonitor(const std::string& name);
     // Makes the listed monitors the only ones.
     void setMonitors(const std::vector<Monitor>& wanted);
+    // The same changes sent straight to the server, without waiting for anything: a burst of
+    // them is what a flaky cable or a docking station produces.
+    void addMonitorNow(const Monitor& m);
+    void removeMonitorNow(const std::string& name);
+
+    // tint2 as the system tray, in the lower right corner; returns once it owns the tray
+    // selection. Stopped with the session.
+    void startTrayHost();
+
+    // The keyboard: a layout of the evdev rules as setxkbmap sets it ("us" is the server's own),
+    // and the current keymap without one key (an XKB key name such as "FK12").
+    void setLayout(const std::string& layout);
+    void removeKey(const std::string& xkbName);
 
 private:
     void paintDesktop();
@@ -46,8 +59,9 @@ private:
 
     TempDir dir_{"sketchveil-x"};
     std::string display_;
-    Process xvfb_, openbox_, picom_;
+    Process xvfb_, openbox_, picom_, tint2_;
     std::unique_ptr<XClient> x_;
+    bool randrVersionSent_ = false;
 };
 
 }  // namespace sv::e2e
