@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const sv::Rgb c = sv::colorFromHex(text);
-    for (double v : {c.red, c.green, c.blue}) FUZZ_CHECK(v >= 0.0 && v <= 1.0);
+    for (double v : {c.red, c.green, c.blue})
+        FUZZ_CHECK(v >= 0.0 && v <= 1.0);
     FUZZ_CHECK(c.alpha == 1.0);
     // Components are whole bytes over 255, so the colour survives a trip through hex text.
     auto byte = [](double v) { return static_cast<unsigned>(v * 255.0 + 0.5); };

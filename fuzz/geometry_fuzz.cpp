@@ -35,13 +35,15 @@ Point nextPoint(FuzzedDataProvider& in, const Point* previous) {
     if (!previous || in.ConsumeIntegral<std::uint8_t>() < 8) return point(in);
     const double dx = in.ConsumeIntegralInRange<int>(-4096, 4096) / 64.0;
     const double dy = in.ConsumeIntegralInRange<int>(-4096, 4096) / 64.0;
-    return {std::clamp(previous->x + dx, -10000.0, 10000.0), std::clamp(previous->y + dy, -10000.0, 10000.0)};
+    return {std::clamp(previous->x + dx, -10000.0, 10000.0),
+            std::clamp(previous->y + dy, -10000.0, 10000.0)};
 }
 
 bool isSubsequence(const std::vector<Point>& part, const std::vector<Point>& whole) {
     std::size_t j = 0;
     for (const Point& p : part) {
-        while (j < whole.size() && !(whole[j] == p)) ++j;
+        while (j < whole.size() && !(whole[j] == p))
+            ++j;
         if (j == whole.size()) return false;
         ++j;
     }
@@ -56,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double radius = in.ConsumeIntegralInRange<int>(0, 12800) / 64.0;
     const double step = in.ConsumeIntegralInRange<int>(64, 64 * 64) / 64.0;
     const bool highlighter = in.ConsumeBool(), smooth = in.ConsumeBool();
-    const Rgb color{in.ConsumeIntegral<std::uint8_t>() / 255.0, in.ConsumeIntegral<std::uint8_t>() / 255.0,
+    const Rgb color{in.ConsumeIntegral<std::uint8_t>() / 255.0,
+                    in.ConsumeIntegral<std::uint8_t>() / 255.0,
                     in.ConsumeIntegral<std::uint8_t>() / 255.0, 1};
     const Point at = point(in);
     std::vector<Point> pts;

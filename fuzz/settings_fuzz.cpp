@@ -9,11 +9,12 @@
 #include "shortcuts/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     static_cast<qsizetype>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const auto decoded = sv::Settings::decode(bytes);
     if (!decoded) return 0;
-    for (const auto& [id, text] : sv::Settings::defaultHotkeys()) FUZZ_CHECK(decoded->hotkeys.count(id) == 1);
+    for (const auto& [id, text] : sv::Settings::defaultHotkeys())
+        FUZZ_CHECK(decoded->hotkeys.count(id) == 1);
 
     const auto encoded = decoded->encode();
     FUZZ_CHECK(encoded);

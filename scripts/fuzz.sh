@@ -34,7 +34,6 @@ for h in "${harnesses[@]}"; do
     cp -r "fuzz/corpus/$h/." "$work/$h/"
     dict=()
     [ -f "fuzz/$h.dict" ] && dict=(-dict="fuzz/$h.dict")
-    before="$(find "$artifacts" -type f | wc -l)"
     status=0
     # -timeout: one input running longer than this counts as a hang.
     "$exe" "$work/$h" "${dict[@]}" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
@@ -42,13 +41,15 @@ for h in "${harnesses[@]}"; do
     runs="$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$work/$h.log" | tail -1)"
     [ -n "$runs" ] || runs="$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$work/$h.log" | tail -1)"
     rate="$(sed -n 's/^stat::average_exec_per_sec: *\([0-9]*\).*/\1/p' "$work/$h.log" | tail -1)"
-    crashes=$(($(find "$artifacts" -type f | wc -l) - before))
+    # libFuzzer stops at the first crash, hang or memory blow-up and names the input it kept.
+    sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$work/$h.log" >"$work/$h.new"
+    crashes="$(wc -l <"$work/$h.new")"
     printf '%-16s %12s %10s %8s\n' "$h" "${runs:-?}" "${rate:-?}" "$crashes"
     if ((status != 0 || crashes != 0)); then
         failed=1
         echo "---- $h exited with $status; last lines of its log:"
         tail -n 40 "$work/$h.log"
-        find "$artifacts" -type f -newer "$work/$h.log" -o -type f -name 'crash-*' | sed 's/^/kept: /' | sort -u
+        sed 's/^/kept: /' "$work/$h.new"
     fi
 done
 exit "$failed"

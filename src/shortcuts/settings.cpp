@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <cmath>
 #include <filesystem>
 
@@ -43,6 +44,12 @@ std::size_t Settings::nearestSizeStep(double size) {
 }
 
 namespace {
+
+// UTF-8 to QString keeping a leading U+FEFF as the character it is (fromUtf8 would drop it).
+QString text(const std::string& utf8) {
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
 
 // Each reader returns false when the member has the wrong type; absent and null keep `out`.
 bool readString(const QJsonObject& o, const char* key, std::string& out) {
@@ -121,20 +128,23 @@ std::optional<Settings> Settings::decode(const QByteArray& json) {
 std::optional<QByteArray> Settings::encode() const {
     if (!std::isfinite(size) || !std::isfinite(floatX) || !std::isfinite(floatY)) return std::nullopt;
     QJsonArray paletteArray;
-    for (const auto& c : palette) paletteArray.append(QString::fromStdString(c));
+    for (const auto& c : palette) paletteArray.append(text(c));
     QJsonObject keys;
-    for (const auto& [id, text] : hotkeys) keys.insert(QString::fromStdString(id), QString::fromStdString(text));
+    for (const auto& [id, shortcut] : hotkeys) keys.insert(text(id), text(shortcut));
     // QJsonObject keeps its keys sorted, which is the order the file is written in.
     QJsonObject o;
     o.insert("palette", paletteArray);
-    o.insert("color", QString::fromStdString(color));
+    o.insert("color", text(color));
     o.insert("size", size);
-    o.insert("dockSide", QString::fromStdString(dockSide));
+    o.insert("dockSide", text(dockSide));
     o.insert("collapsed", collapsed);
     o.insert("floatX", floatX);
     o.insert("floatY", floatY);
     o.insert("hotkeys", keys);
-    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+    QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    // Qt's reader drops a raw U+FEFF even inside a string; written as an escape it survives.
+    json.replace("\xEF\xBB\xBF", "\\ufeff");
+    return json;
 }
 
 QString SettingsFile::defaultPath() {
@@ -146,14 +156,17 @@ QString SettingsFile::path() const { return fixedPath_.isEmpty() ? defaultPath()
 
 Settings SettingsFile::load() {
     const QString p = path();
-    QFile file(p);
-    if (!QFileInfo::exists(p) && !QFileInfo(p).isSymLink()) {
+    const QFileInfo info(p);
+    if (!info.exists() && !info.isSymLink()) {
         Settings defaults;
         save(defaults);
         return defaults;
     }
-    if (file.open(QIODevice::ReadOnly)) {
-        if (auto decoded = Settings::decode(file.readAll())) return *decoded;
+    // Only a regular file of a sane size is read: a pipe would block the start, a device or a
+    // huge file would never end. Anything else counts as unreadable.
+    QFile file(p);
+    if (info.isFile() && info.size() <= maxFileSize && file.open(QIODevice::ReadOnly)) {
+        if (auto decoded = Settings::decode(file.read(maxFileSize + 1))) return *decoded;
     }
     badFileOnDisk_ = true;
     return Settings{};

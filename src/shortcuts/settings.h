@@ -59,6 +59,9 @@ public:
     // stays as it was.
     bool save(const Settings& settings);
 
+    // Larger files are not read: a settings file is a few kilobytes.
+    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+
 private:
     bool keepBadCopy();
 

@@ -90,8 +90,9 @@ TEST(SettingsEncode, SortedPrettyAndRoundTrips) {
     EXPECT_FALSE(s.encode());
 }
 
-// Text that starts with U+FEFF (zero-width no-break space) is ordinary text inside a setting and
-// must survive a save; a UTF-8 conversion that skips it as a byte-order mark drops one per save.
+// A U+FEFF (zero-width no-break space) at the start of a string must not come and go between
+// saves. Qt's UTF-8 conversion skips it as a byte-order mark when writing, and Qt's JSON reader
+// skips it when reading a string without escapes but keeps it in one with escapes.
 // Found by fuzz/settings_fuzz.
 TEST(SettingsEncode, TextStartingWithZeroWidthNoBreakSpaceRoundTrips) {
     const struct {
@@ -103,8 +104,10 @@ TEST(SettingsEncode, TextStartingWithZeroWidthNoBreakSpaceRoundTrips) {
         {"dock side", R"({"dockSide":"\uFEFF\uFEFFLeft"})"},
         {"shortcut text", R"({"hotkeys":{"pen":"\uFEFFCtrl+P"}})"},
         {"shortcut identifier", R"({"hotkeys":{"\uFEFF\uFEFFo":""}})"},
-        // Dropping the mark here would give the pen shortcut another identifier's text.
-        {"identifier that would collide", R"({"hotkeys":{"\uFEFFpen":"Ctrl+X","pen":"Ctrl+Y"}})"},
+        {"raw mark before an escape", "{\"hotkeys\":{\"\xEF\xBB\xBF\\`\":\"\"}}"},
+        {"raw mark in a value with an escape", "{\"color\":\"\xEF\xBB\xBF#00FF00\\t\"}"},
+        // Two identifiers told apart only by the mark: a save must not hand pen the other's text.
+        {"identifiers told apart by the mark", R"({"hotkeys":{"\uFEFFpen":"Ctrl+X","pen":"Ctrl+Y"}})"},
     };
     for (const auto& c : cases) {
         const auto decoded = Settings::decode(c.json);
@@ -186,6 +189,51 @@ TEST_F(SettingsFileTest, UnwritableDirectoryKeepsTheOldFileAndReportsFailure) {
     const auto after = Settings::decode(config.read(config.settingsPath()));
     ASSERT_TRUE(after);
     EXPECT_TRUE(after->size == 5 || after->size == 24);
+}
+
+// Wherever the configuration directory cannot be made or written, loading gives the defaults and
+// every save fails without crashing or touching what is in the way; the caller keeps its values
+// in memory, and once the way is clear the next save writes them.
+TEST_F(SettingsFileTest, UnusablePlacesLeaveTheValuesInMemoryUntilTheWayIsClear) {
+    const QString home = config.home();
+    const struct {
+        const char* what;
+        QString configHome;  // XDG_CONFIG_HOME for the case
+        QString inTheWay;    // what blocks the settings file
+        bool inTheWayIsDirectory;
+    } cases[] = {
+        {"configuration home is a file", home + "/xdg-file", home + "/xdg-file", false},
+        {"Sketchveil is a file", home, home + "/Sketchveil", false},
+        {"settings.json is a directory", home, home + "/Sketchveil/settings.json", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("XDG_CONFIG_HOME", c.configHome.toLocal8Bit());
+        if (c.inTheWayIsDirectory) {
+            config.write(c.inTheWay + "/keep", "so that nothing can rename over it");
+        } else {
+            config.write(c.inTheWay, "not a directory");
+        }
+
+        SettingsFile file;
+        Settings s = file.load();
+        EXPECT_EQ(s, Settings{});
+        for (const char* color : {"#000001", "#000002"}) {
+            s.color = color;
+            EXPECT_FALSE(file.save(s));
+        }
+        EXPECT_EQ(QFileInfo(c.inTheWay).isDir(), c.inTheWayIsDirectory);
+        if (!c.inTheWayIsDirectory) {
+            EXPECT_EQ(config.read(c.inTheWay), "not a directory");
+        }
+
+        ASSERT_TRUE(c.inTheWayIsDirectory ? QDir(c.inTheWay).removeRecursively() : QFile::remove(c.inTheWay));
+        ASSERT_TRUE(file.save(s));
+        const auto saved = Settings::decode(config.read(file.path()));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->color, "#000002");
+        QDir(c.configHome + "/Sketchveil").removeRecursively();
+    }
 }
 
 }  // namespace
