@@ -1,10 +1,17 @@
 #include "platform/x11_hotkey_service.h"
 
 #include <xcb/xcb.h>
-// xkb.h names a member "explicit".
+// xkb.h names a member "explicit". Clang warns about any macro named like a keyword.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 

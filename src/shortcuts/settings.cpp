@@ -1,6 +1,8 @@
 #include "shortcuts/settings.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -164,12 +166,27 @@ Settings SettingsFile::load() {
     }
     // Only a regular file of a sane size is read: a pipe would block the start, a device or a
     // huge file would never end. Anything else counts as unreadable.
+    removeStaleTemporaries();
     QFile file(p);
     if (info.isFile() && info.size() <= maxFileSize && file.open(QIODevice::ReadOnly)) {
-        if (auto decoded = Settings::decode(file.read(maxFileSize + 1))) return *decoded;
+        if (auto decoded = Settings::decode(file.readAll())) return *decoded;
     }
     badFileOnDisk_ = true;
     return Settings{};
+}
+
+// A save killed between writing its temporary file and renaming it leaves "settings.json.XXXXXX"
+// behind. Those older than a minute belong to no running save.
+void SettingsFile::removeStaleTemporaries() const {
+    const QFileInfo settingsFile(path());
+    const QDir dir = settingsFile.dir();
+    const QString prefix = settingsFile.fileName() + QLatin1Char('.');
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-60);
+    static const QRegularExpression temporary(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    for (const QFileInfo& entry : dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        if (!temporary.match(entry.fileName().mid(prefix.size())).hasMatch()) continue;
+        if (entry.lastModified().toUTC() < staleBefore) QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 // Keeps the file that could not be used at start-up as "settings.json.bad", replacing an older

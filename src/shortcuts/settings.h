@@ -64,6 +64,7 @@ public:
 
 private:
     bool keepBadCopy();
+    void removeStaleTemporaries() const;
 
     QString fixedPath_;
     bool badFileOnDisk_ = false;

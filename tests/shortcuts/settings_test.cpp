@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -234,6 +235,22 @@ TEST_F(SettingsFileTest, UnusablePlacesLeaveTheValuesInMemoryUntilTheWayIsClear)
         EXPECT_EQ(saved->color, "#000002");
         QDir(c.configHome + "/Sketchveil").removeRecursively();
     }
+}
+
+TEST_F(SettingsFileTest, LoadRemovesTemporariesLeftByAKilledSave) {
+    config.write(config.settingsPath(), R"({"size":5})");
+    const QString stale = config.settingsPath() + ".AbC123", fresh = config.settingsPath() + ".XyZ789",
+                  other = config.settingsPath() + ".bad";
+    for (const QString& f : {stale, fresh, other}) config.write(f, "{");
+    QFile old(stale);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    SettingsFile file;
+    EXPECT_EQ(file.load().size, 5);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(fresh));  // may belong to a save in progress
+    EXPECT_TRUE(QFileInfo::exists(other));
 }
 
 }  // namespace
