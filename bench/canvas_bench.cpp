@@ -22,6 +22,14 @@ void fill(CanvasView& view, int count) {
     }
 }
 
+// A full-HD canvas holding `count` strokes, shown and painted once.
+void showFilled(CanvasView& view, int count) {
+    view.resize(1920, 1080);
+    fill(view, count);
+    view.show();
+    QApplication::processEvents();
+}
+
 void send(QWidget& w, QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
     QMouseEvent e(type, p, w.mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                   Qt::NoModifier);
@@ -39,10 +47,7 @@ QPointF motion(int i, bool zigzag) {
 // Each iteration: one motion event of a long pen stroke, then the repaint it asked for.
 void penDrag(benchmark::State& state, bool zigzag) {
     CanvasView view;
-    view.resize(1920, 1080);
-    fill(view, static_cast<int>(state.range(0)));
-    view.show();
-    QApplication::processEvents();
+    showFilled(view, static_cast<int>(state.range(0)));
     view.repaint();
     send(view, QEvent::MouseButtonPress, {100, 540}, Qt::LeftButton);
     QApplication::processEvents();
@@ -70,13 +75,11 @@ void BM_PenDragEventZigZag(benchmark::State& state) { penDrag(state, true); }
 BENCHMARK(BM_PenDragEvent)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PenDragEventZigZag)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// Undo with 5,000 strokes on screen: the layer is rebuilt once and the canvas repainted.
+// Undo of the last stroke with 5,000 strokes on screen: the layer is repainted where that
+// stroke was, and the canvas there.
 void BM_UndoRebuild(benchmark::State& state) {
     CanvasView view;
-    view.resize(1920, 1080);
-    fill(view, 5000);
-    view.show();
-    QApplication::processEvents();
+    showFilled(view, 5000);
     for (auto _ : state) {
         view.undo();
         view.repaint();
@@ -91,10 +94,7 @@ BENCHMARK(BM_UndoRebuild)->Unit(benchmark::kMillisecond);
 // The worst undo: bringing back 5,000 cleared strokes repaints the whole layer from them.
 void BM_UndoClearFullRebuild(benchmark::State& state) {
     CanvasView view;
-    view.resize(1920, 1080);
-    fill(view, 5000);
-    view.show();
-    QApplication::processEvents();
+    showFilled(view, 5000);
     for (auto _ : state) {
         state.PauseTiming();
         view.clear();
