@@ -17,7 +17,8 @@ void fill(CanvasView& view, int count) {
     for (int i = 0; i < count; ++i) {
         const double x0 = (i * 37) % 1700, y0 = 20 + (i * 53) % 1040;
         std::vector<Point> pts;
-        for (int k = 0; k < 100; ++k) pts.push_back({x0 + k * 2.5, y0 + 12 * std::sin(k / 5.0 + i)});
+        for (int k = 0; k < 100; ++k)
+            pts.push_back({x0 + k * 2.5, y0 + 12 * std::sin(k / 5.0 + i)});
         view.inject(Stroke(std::move(pts), {0.2, 0.5, 1, 1}, 3, i % 7 == 0, true));
     }
 }
@@ -31,7 +32,8 @@ void showFilled(CanvasView& view, int count) {
 }
 
 void send(QWidget& w, QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, p, w.mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+    QMouseEvent e(type, p, w.mapToGlobal(p),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                   Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }
@@ -70,8 +72,12 @@ void penDrag(benchmark::State& state, bool zigzag) {
     }
     send(view, QEvent::MouseButtonRelease, {100, 540}, Qt::NoButton);
 }
-void BM_PenDragEvent(benchmark::State& state) { penDrag(state, false); }
-void BM_PenDragEventZigZag(benchmark::State& state) { penDrag(state, true); }
+void BM_PenDragEvent(benchmark::State& state) {
+    penDrag(state, false);
+}
+void BM_PenDragEventZigZag(benchmark::State& state) {
+    penDrag(state, true);
+}
 BENCHMARK(BM_PenDragEvent)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PenDragEventZigZag)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -20,8 +20,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace sv {
 namespace {
@@ -37,7 +41,8 @@ std::vector<Stroke> makeStrokes() {
         const double x0 = (i % 50) * 40.0, y0 = (i / 50) * 12.0;
         std::vector<Point> pts;
         pts.reserve(pointsPerStroke);
-        for (int k = 0; k < pointsPerStroke; ++k) pts.push_back({x0 + k * 0.3, y0 + (k % 2)});
+        for (int k = 0; k < pointsPerStroke; ++k)
+            pts.push_back({x0 + k * 0.3, y0 + (k % 2)});
         strokes.emplace_back(std::move(pts), Rgb{1, 0, 0, 1}, 3, false, true);
     }
     return strokes;
@@ -66,7 +71,8 @@ void BM_HistoryRecord(benchmark::State& state) {
     }
     state.counters["bytes_per_step"] = static_cast<double>(bytes) / static_cast<double>(steps);
     state.counters["list_of_pointers_bytes"] = static_cast<double>(strokes.size() * sizeof(Stroke));
-    state.counters["points_bytes"] = static_cast<double>(strokeCount) * pointsPerStroke * sizeof(Point);
+    state.counters["points_bytes"] =
+        static_cast<double>(strokeCount) * pointsPerStroke * sizeof(Point);
 }
 BENCHMARK(BM_HistoryRecord);
 
@@ -99,7 +105,8 @@ void rubOutPass(benchmark::State& state, Point at) {
         for (const Stroke& s : strokes) {
             auto pieces = Geometry::rubOut(s, at, 6);
             if (pieces.size() != 1 || pieces[0].points().size() != s.points().size()) ++changed;
-            for (auto& p : pieces) out.push_back(std::move(p));
+            for (auto& p : pieces)
+                out.push_back(std::move(p));
         }
         benchmark::DoNotOptimize(out);
     }
@@ -107,8 +114,12 @@ void rubOutPass(benchmark::State& state, Point at) {
         static_cast<double>(changed) / static_cast<double>(state.iterations());
 }
 
-void BM_RubOutTouchesNone(benchmark::State& state) { rubOutPass(state, {5000, 5000}); }
-void BM_RubOutTouchesOne(benchmark::State& state) { rubOutPass(state, {15, 0.5}); }
+void BM_RubOutTouchesNone(benchmark::State& state) {
+    rubOutPass(state, {5000, 5000});
+}
+void BM_RubOutTouchesOne(benchmark::State& state) {
+    rubOutPass(state, {15, 0.5});
+}
 BENCHMARK(BM_RubOutTouchesNone);
 BENCHMARK(BM_RubOutTouchesOne);
 

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 scripts/build.sh default
 ctest --preset default
 # The unit and widget tests again with AddressSanitizer, UndefinedBehaviorSanitizer and

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
-#include <QSystemTrayIcon>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -46,12 +46,14 @@ AppController::AppController(Dependencies deps)
     if (!hotkeys_) hotkeys_ = createHotkeyService();
     if (!terminate_) terminate_ = [] { QCoreApplication::quit(); };
     // A press is reported from inside the platform's event dispatch; the action runs after it.
-    connect(hotkeys_.get(), &HotkeyService::pressed, this, &AppController::fireHotkey, Qt::QueuedConnection);
+    connect(hotkeys_.get(), &HotkeyService::pressed, this, &AppController::fireHotkey,
+            Qt::QueuedConnection);
 }
 
 AppController::~AppController() {
     unregisterAll();
-    for (OverlayWindow* o : overlays_) delete o;
+    for (OverlayWindow* o : overlays_)
+        delete o;
     delete panel_;
     delete settingsWindow_;
     delete statusItem_;
@@ -77,8 +79,9 @@ void AppController::start() {
     });
     createPanel();
     // Every model change fits the panel again, once the new value is in place.
-    connect(model_, &ToolbarModel::willChange, this,
-            [this] { QMetaObject::invokeMethod(this, &AppController::refit, Qt::QueuedConnection); });
+    connect(model_, &ToolbarModel::willChange, this, [this] {
+        QMetaObject::invokeMethod(this, &AppController::refit, Qt::QueuedConnection);
+    });
     push();
     panel_->show();
     panel_->raise();
@@ -127,23 +130,28 @@ void AppController::buildActions() {
     };
 }
 
-// ---- commands ------------------------------------------------------------------------------------
+// ---- commands
+// ------------------------------------------------------------------------------------
 
 void AppController::undo() {
-    for (OverlayWindow* o : overlays_) o->canvas()->undo();
+    for (OverlayWindow* o : overlays_)
+        o->canvas()->undo();
 }
 
 void AppController::redo() {
-    for (OverlayWindow* o : overlays_) o->canvas()->redo();
+    for (OverlayWindow* o : overlays_)
+        o->canvas()->redo();
 }
 
 void AppController::clear() {
-    for (OverlayWindow* o : overlays_) o->canvas()->clear();
+    for (OverlayWindow* o : overlays_)
+        o->canvas()->clear();
 }
 
 void AppController::stepSize(int steps) {
     const int last = static_cast<int>(Settings::sizes.size()) - 1;
-    const int index = std::clamp(static_cast<int>(Settings::nearestSizeStep(size)) + steps, 0, last);
+    const int index =
+        std::clamp(static_cast<int>(Settings::nearestSizeStep(size)) + steps, 0, last);
     size = Settings::sizes[static_cast<std::size_t>(index)];
     settings.size = size;
     save();
@@ -295,22 +303,28 @@ std::string AppController::tip(const std::string& label, const std::string& id) 
     return label + "  (" + it->second + ")";
 }
 
-void AppController::save() { settingsFile_.save(settings); }
+void AppController::save() {
+    settingsFile_.save(settings);
+}
 
-// ---- screens -------------------------------------------------------------------------------------
+// ---- screens
+// -------------------------------------------------------------------------------------
 
 void AppController::watchScreens() {
     auto watch = [this](QScreen* s) {
         connect(s, &QScreen::geometryChanged, this, &AppController::scheduleScreensChanged);
-        connect(s, &QScreen::availableGeometryChanged, this, &AppController::scheduleScreensChanged);
+        connect(s, &QScreen::availableGeometryChanged, this,
+                &AppController::scheduleScreensChanged);
     };
-    for (QScreen* s : QGuiApplication::screens()) watch(s);
+    for (QScreen* s : QGuiApplication::screens())
+        watch(s);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* s) {
         watch(s);
         scheduleScreensChanged();
     });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &AppController::scheduleScreensChanged);
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &AppController::scheduleScreensChanged);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+            &AppController::scheduleScreensChanged);
 }
 
 // Screen changes arrive in bursts (a monitor added fires several signals); one rebuild follows.
@@ -373,7 +387,8 @@ void AppController::rebuildOverlays() {
     raiseChrome();
 }
 
-// ---- hot keys ------------------------------------------------------------------------------------
+// ---- hot keys
+// ------------------------------------------------------------------------------------
 
 void AppController::registerAll() {
     unregisterAll();
@@ -396,14 +411,16 @@ void AppController::registerAll() {
         std::string tip = "Sketchveil";
         if (!failedHotkeys_.empty()) {
             tip = "Sketchveil: shortcut unavailable: ";
-            for (std::size_t i = 0; i < failedHotkeys_.size(); ++i) tip += (i ? ", " : "") + failedHotkeys_[i];
+            for (std::size_t i = 0; i < failedHotkeys_.size(); ++i)
+                tip += (i ? ", " : "") + failedHotkeys_[i];
         }
         statusItem_->setToolTip(QString::fromStdString(tip));
     }
 }
 
 void AppController::unregisterAll() {
-    for (HotkeyService::Handle h : hotKeyRefs_) hotkeys_->unregisterHotkey(h);
+    for (HotkeyService::Handle h : hotKeyRefs_)
+        hotkeys_->unregisterHotkey(h);
     hotKeyRefs_.clear();
     idToAction_.clear();
 }
@@ -420,7 +437,8 @@ void AppController::fireHotkey(std::uint32_t number) {
     }
 }
 
-// ---- stacking ------------------------------------------------------------------------------------
+// ---- stacking
+// ------------------------------------------------------------------------------------
 
 void AppController::raiseChrome() {
     std::vector<QWidget*> order;
@@ -431,14 +449,16 @@ void AppController::raiseChrome() {
         if (!panel_->isVisible()) panel_->show();
         order.push_back(panel_);
     }
-    if (TipView* tip = TipController::shared().panel(); tip && tip->isVisible()) order.push_back(tip);
+    if (TipView* tip = TipController::shared().panel(); tip && tip->isVisible())
+        order.push_back(tip);
     if (settingsWindow_ && settingsWindow_->isVisible()) order.push_back(settingsWindow_);
     // An open menu (the tray's) stays above everything while it is up.
     if (QWidget* popup = QApplication::activePopupWidget()) order.push_back(popup);
     x11::keepOnTop(order);
 }
 
-// ---- status menu ---------------------------------------------------------------------------------
+// ---- status menu
+// ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -478,13 +498,15 @@ void AppController::buildStatusItem() {
     add("Quit Sketchveil", &AppController::menuQuit);
     statusItem_->setContextMenu(statusMenu_);
     // A plain click opens the menu too, not only the context click.
-    connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) statusMenu_->popup(QCursor::pos());
-    });
+    connect(statusItem_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) statusMenu_->popup(QCursor::pos());
+            });
     statusItem_->show();
 }
 
-// ---- toolbar placement ---------------------------------------------------------------------------
+// ---- toolbar placement
+// ---------------------------------------------------------------------------
 
 void AppController::createPanel() {
     auto* root = new ToolbarRoot(model_, this);
@@ -492,7 +514,9 @@ void AppController::createPanel() {
     panel_->setGeometry(ScreenSpace::toDownRounded({settings.floatX, settings.floatY, 100, 100}));
 }
 
-Rect AppController::panelFrame() const { return ScreenSpace::toUp(QRectF(panel_->geometry())); }
+Rect AppController::panelFrame() const {
+    return ScreenSpace::toUp(QRectF(panel_->geometry()));
+}
 
 QScreen* AppController::currentScreen() const {
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -529,8 +553,8 @@ void AppController::refit() {
     QScreen* screen = currentScreen();
     if (!screen) return;
     const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
-    const Rect next = Placement::fit({double(fitting.width()), double(fitting.height())}, panelFrame(), visible,
-                                     model_->dock(), center_);
+    const Rect next = Placement::fit({double(fitting.width()), double(fitting.height())},
+                                     panelFrame(), visible, model_->dock(), center_);
     const QRect frame = ScreenSpace::toDownRounded(next);
     if (frame != panel_->geometry()) panel_->setGeometry(frame);
     panel_->updateInputShape();
@@ -541,8 +565,8 @@ void AppController::relayout() {
     QScreen* screen = currentScreen();
     if (!screen) return;
     const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
-    if (auto s = Placement::scaleFor(model_->collapsed(), model_->natural(), model_->horizontal(), visible,
-                                     model_->scale())) {
+    if (auto s = Placement::scaleFor(model_->collapsed(), model_->natural(), model_->horizontal(),
+                                     visible, model_->scale())) {
         model_->setScale(*s);
     }
 }
@@ -566,7 +590,8 @@ void AppController::dragChanged(QPointF press, QPointF pointer) {
     if (!dragStart_) dragStart_ = DragStart{ScreenSpace::toUp(press), panelFrame().origin()};
     const Point origin = dragStart_->origin + (ScreenSpace::toUp(pointer) - dragStart_->mouse);
     const Rect frame = panelFrame();
-    panel_->move(ScreenSpace::toDownRounded({origin.x, origin.y, frame.width, frame.height}).topLeft());
+    panel_->move(
+        ScreenSpace::toDownRounded({origin.x, origin.y, frame.width, frame.height}).topLeft());
     x11::flush();
 }
 

@@ -18,13 +18,15 @@ namespace {
 bool prepareDisplay() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::cerr << "sketchveil: no X display to draw on (DISPLAY is not set); start it from a desktop "
-                     "session\n";
+        std::cerr
+            << "sketchveil: no X display to draw on (DISPLAY is not set); start it from a desktop "
+               "session\n";
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (!sv::x11::displayReachable()) {
-        std::cerr << "sketchveil: cannot connect to the X display " << qgetenv("DISPLAY").constData() << '\n';
+        std::cerr << "sketchveil: cannot connect to the X display "
+                  << qgetenv("DISPLAY").constData() << '\n';
         return false;
     }
     return true;
@@ -61,8 +63,10 @@ int runSnapshot(const char* programName, const std::string& dir) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const char* program = argc > 0 ? argv[0] : "sketchveil";
-    if (std::find(args.begin(), args.end(), "--selftest") != args.end()) return sv::SelfTest::run(std::cout);
+    if (std::find(args.begin(), args.end(), "--selftest") != args.end())
+        return sv::SelfTest::run(std::cout);
     const auto snapshot = std::find(args.begin(), args.end(), "--snapshot");
-    if (snapshot != args.end() && snapshot + 1 != args.end()) return runSnapshot(program, *(snapshot + 1));
+    if (snapshot != args.end() && snapshot + 1 != args.end())
+        return runSnapshot(program, *(snapshot + 1));
     return runInteractive(program);
 }

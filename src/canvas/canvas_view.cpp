@@ -18,7 +18,9 @@ namespace {
 constexpr double minFreehandStep = 1.5;
 constexpr double minShapeSize = 3.0;
 
-Point toPoint(const QPointF& p) { return {p.x(), p.y()}; }
+Point toPoint(const QPointF& p) {
+    return {p.x(), p.y()};
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ void CanvasView::clear() {
 void CanvasView::adoptStrokes(std::vector<Stroke> next) {
     // An append (a commit, or a redo of one) keeps everything already painted in the layer.
     bool append = next.size() >= strokes_.size();
-    for (std::size_t i = 0; append && i < strokes_.size(); ++i) append = next[i].sameAs(strokes_[i]);
+    for (std::size_t i = 0; append && i < strokes_.size(); ++i)
+        append = next[i].sameAs(strokes_[i]);
     if (append) {
         for (std::size_t i = strokes_.size(); i < next.size(); ++i) {
             markDirty(inkBounds(next[i].bounds(), next[i].width()));
@@ -77,8 +80,10 @@ void CanvasView::adoptStrokes(std::vector<Stroke> next) {
     // Otherwise (an undo, a redo of an erase, a clear) only the area of the strokes that came or
     // went is painted again, as long as the strokes both lists share keep their order.
     std::unordered_set<const void*> before, after;
-    for (const Stroke& s : strokes_) before.insert(s.id());
-    for (const Stroke& s : next) after.insert(s.id());
+    for (const Stroke& s : strokes_)
+        before.insert(s.id());
+    for (const Stroke& s : next)
+        after.insert(s.id());
     std::vector<const void*> keptBefore, keptAfter;
     QRectF changed;
     for (const Stroke& s : strokes_) {
@@ -97,7 +102,8 @@ void CanvasView::adoptStrokes(std::vector<Stroke> next) {
     }
     const bool pending = layerStrokes_ != strokes_.size();
     strokes_ = std::move(next);
-    if (keptBefore != keptAfter || pending || changed.width() * changed.height() > 0.5 * width() * height()) {
+    if (keptBefore != keptAfter || pending ||
+        changed.width() * changed.height() > 0.5 * width() * height()) {
         invalidateWholeLayer();
         update();
         return;
@@ -172,7 +178,8 @@ void CanvasView::drag(Point p) {
     }
     if (isShape(tool_)) {
         const QRectF before = liveBounds();
-        live_ = LiveStroke{Geometry::shape(tool_, shapeStart_, p, size_), color_, size_, false, false};
+        live_ =
+            LiveStroke{Geometry::shape(tool_, shapeStart_, p, size_), color_, size_, false, false};
         markDirty(before.united(liveBounds()));
         return;
     }
@@ -207,7 +214,8 @@ void CanvasView::release(Point p) {
     LiveStroke done = std::move(*live_);
     live_.reset();
     auto next = strokes_;
-    next.emplace_back(std::move(done.points), done.color, done.width, done.highlighter, done.smooth);
+    next.emplace_back(std::move(done.points), done.color, done.width, done.highlighter,
+                      done.smooth);
     adoptStrokes(std::move(next));
     history_.record(strokes_);
     markDirty(bounds);
@@ -236,7 +244,8 @@ void CanvasView::erase(Point p) {
                 any = true;
                 changed = changed.united(inkBounds(s.bounds(), s.width()));
             }
-            for (auto& piece : pieces) next.push_back(std::move(piece));
+            for (auto& piece : pieces)
+                next.push_back(std::move(piece));
         }
     }
     if (!any) return;
@@ -287,12 +296,14 @@ void CanvasView::updateLayer() {
         layerStrokes_ = strokes_.size();
         return;
     }
-    for (const QRect& r : layerDirty_) paintLayer(r);
+    for (const QRect& r : layerDirty_)
+        paintLayer(r);
     layerDirty_ = QRegion();
     if (layerStrokes_ < strokes_.size()) {
         QPainter p(&layer_);
         p.setRenderHint(QPainter::Antialiasing);
-        for (std::size_t i = layerStrokes_; i < strokes_.size(); ++i) renderStroke(p, strokes_[i]);
+        for (std::size_t i = layerStrokes_; i < strokes_.size(); ++i)
+            renderStroke(p, strokes_[i]);
         layerStrokes_ = strokes_.size();
     }
 }
@@ -310,7 +321,8 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         p.setRenderHint(QPainter::Antialiasing);
         // Each drag repaints a small area; only the pieces of the live stroke near it are drawn.
         const QRectF area(event->rect());
-        renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter, live_->smooth, &area);
+        renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter,
+                     live_->smooth, &area);
     }
 }
 
@@ -318,8 +330,11 @@ void CanvasView::renderAll(QPainter& p) const {
     p.save();
     p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(washAlpha)));
     p.setRenderHint(QPainter::Antialiasing);
-    for (const Stroke& s : strokes_) renderStroke(p, s);
-    if (live_) renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter, live_->smooth);
+    for (const Stroke& s : strokes_)
+        renderStroke(p, s);
+    if (live_)
+        renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter,
+                     live_->smooth);
     p.restore();
 }
 

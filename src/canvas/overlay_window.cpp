@@ -10,12 +10,15 @@
 namespace sv {
 
 Qt::WindowFlags chromeWindowFlags() {
-    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-           Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint;
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint |
+           Qt::NoDropShadowWindowHint;
 }
 
 OverlayWindow::OverlayWindow(QScreen* screen)
-    : QWidget(nullptr, chromeWindowFlags()), canvas_(new CanvasView(this)), displayID_(displayNumber(screen)) {
+    : QWidget(nullptr, chromeWindowFlags()),
+      canvas_(new CanvasView(this)),
+      displayID_(displayNumber(screen)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -16,12 +16,14 @@ QPainterPath strokePath(std::span<const Point> pts, bool smooth) {
         }
         path.lineTo(pts.back().x, pts.back().y);
     } else {
-        for (std::size_t k = 1; k < pts.size(); ++k) path.lineTo(pts[k].x, pts[k].y);
+        for (std::size_t k = 1; k < pts.size(); ++k)
+            path.lineTo(pts[k].x, pts[k].y);
     }
     return path;
 }
 
-QPainterPath strokePathNear(std::span<const Point> pts, bool smooth, const QRectF& area, double width) {
+QPainterPath strokePathNear(std::span<const Point> pts, bool smooth, const QRectF& area,
+                            double width) {
     QPainterPath path;
     if (pts.size() < 2) return path;
     const double grow = width / 2 + 2;
@@ -34,7 +36,8 @@ QPainterPath strokePathNear(std::span<const Point> pts, bool smooth, const QRect
             y0 = std::min(y0, p.y);
             y1 = std::max(y1, p.y);
         }
-        return x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() && y0 <= reach.bottom();
+        return x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() &&
+               y0 <= reach.bottom();
     };
     bool open = false;  // whether the previous piece was added, so this one continues it
     auto begin = [&](Point from) {
@@ -70,8 +73,8 @@ QPainterPath strokePathNear(std::span<const Point> pts, bool smooth, const QRect
     return path;
 }
 
-void renderStroke(QPainter& painter, std::span<const Point> pts, const Rgb& color, double width, bool highlighter,
-                  bool smooth, const QRectF* area) {
+void renderStroke(QPainter& painter, std::span<const Point> pts, const Rgb& color, double width,
+                  bool highlighter, bool smooth, const QRectF* area) {
     if (pts.empty()) return;
     QColor c = toQColor(color);
     if (highlighter) c.setAlphaF(float(highlighterAlpha));

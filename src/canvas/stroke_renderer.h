@@ -12,7 +12,9 @@ class QPainter;
 
 namespace sv {
 
-inline QColor toQColor(const Rgb& c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
+inline QColor toQColor(const Rgb& c) {
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
 
 inline constexpr double highlighterAlpha = 0.4;
 inline constexpr double washAlpha = 0.01;
@@ -24,7 +26,8 @@ QPainterPath strokePath(std::span<const Point> points, bool smooth);
 // The same path, limited to the pieces whose ink can reach `area`. With round caps and joins the
 // ink of a stroke is the union of its pieces' ink, so inside `area` this draws exactly what the
 // whole path draws, at a cost that follows the area rather than the stroke's length.
-QPainterPath strokePathNear(std::span<const Point> points, bool smooth, const QRectF& area, double width);
+QPainterPath strokePathNear(std::span<const Point> points, bool smooth, const QRectF& area,
+                            double width);
 
 // Draws one stroke: a dot for one point, the stroked path for more; highlighter strokes at
 // alpha 0.4. Sets its own pen and brush; round caps and joins. With an `area`, only what

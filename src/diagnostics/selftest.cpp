@@ -11,7 +11,9 @@
 
 namespace sv::SelfTest {
 
-int run(std::ostream& out) { return run(out, [](std::string_view, bool passed) { return passed; }); }
+int run(std::ostream& out) {
+    return run(out, [](std::string_view, bool passed) { return passed; });
+}
 
 int run(std::ostream& out, const std::function<bool(std::string_view, bool)>& verdict) {
     int failed = 0;
@@ -69,16 +71,19 @@ int run(std::ostream& out, const std::function<bool(std::string_view, bool)>& ve
         check("new change clears redo", h.redoStack().empty());
 
         History<int> small(3);
-        for (int i = 1; i <= 10; ++i) small.record({i});
+        for (int i = 1; i <= 10; ++i)
+            small.record({i});
         int restored = 0;
-        while (small.undo()) ++restored;
+        while (small.undo())
+            ++restored;
         check("history limit", restored == 3);
     }
 
     // Stroke geometry.
     {
         std::vector<Point> points;
-        for (int k = 0; k <= 20; ++k) points.push_back({5.0 * k, 0});
+        for (int k = 0; k <= 20; ++k)
+            points.push_back({5.0 * k, 0});
         const Stroke s(points, {1, 0, 0, 1}, 8, false, true);
         check("hit near", Geometry::hit(s, {50, 6}, 4));
         check("miss far", !Geometry::hit(s, {50, 40}, 4));
@@ -99,12 +104,13 @@ int run(std::ostream& out, const std::function<bool(std::string_view, bool)>& ve
         check("settings sizes", Settings::sizes == expected);
         const auto bytes = Settings().encode();
         const auto decoded = bytes ? Settings::decode(*bytes) : std::nullopt;
-        check("settings roundtrip", decoded && decoded->size == 8 &&
-                                        decoded->hotkeys.size() == Settings::defaultHotkeys().size());
+        check("settings roundtrip",
+              decoded && decoded->size == 8 &&
+                  decoded->hotkeys.size() == Settings::defaultHotkeys().size());
         const auto old = Settings::decode(R"({"color":"#00FF00"})");
-        check("old settings gain new hotkeys",
-              old && old->color == "#00FF00" && old->hotkeys.count("pen") &&
-                  old->hotkeys.at("pen") == "Ctrl+Shift+1");
+        check("old settings gain new hotkeys", old && old->color == "#00FF00" &&
+                                                   old->hotkeys.count("pen") &&
+                                                   old->hotkeys.at("pen") == "Ctrl+Shift+1");
     }
 
     if (failed == 0) {

@@ -59,8 +59,9 @@ int run(const std::string& dirText, std::ostream& out) {
         Dock dock;
         bool collapsed;
     };
-    for (const Row& row : {Row{"toolbar-left", Dock::left, false}, Row{"toolbar-top", Dock::top, false},
-                           Row{"toolbar-collapsed", Dock::left, true}}) {
+    for (const Row& row :
+         {Row{"toolbar-left", Dock::left, false}, Row{"toolbar-top", Dock::top, false},
+          Row{"toolbar-collapsed", Dock::left, true}}) {
         ToolbarModel model;
         model.setPalette(Settings().palette);
         model.setDock(row.dock);
@@ -76,7 +77,8 @@ int run(const std::string& dirText, std::ostream& out) {
             image.setDevicePixelRatio(pixelsPerPoint);
             image.fill(PaintKit::hex(background));
             QPainter p(&image);
-            view.render(&p, QPoint(toolbarPadding, toolbarPadding), QRegion(), QWidget::DrawChildren);
+            view.render(&p, QPoint(toolbarPadding, toolbarPadding), QRegion(),
+                        QWidget::DrawChildren);
         }
         report(image, row.name);
     }
@@ -84,7 +86,8 @@ int run(const std::string& dirText, std::ostream& out) {
     CanvasView canvas;
     canvas.resize(640, 360);
     canvas.setPenSize(8);
-    for (const Stroke& s : sampleStrokes()) canvas.inject(s);
+    for (const Stroke& s : sampleStrokes())
+        canvas.inject(s);
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
     if (!image.isNull()) {
         image.fill(PaintKit::hex(background));

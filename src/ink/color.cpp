@@ -31,9 +31,10 @@ bool isScannerSpace(std::string_view s, std::size_t i, std::size_t* len) {
     if (i + 2 < s.size()) {
         const auto d = static_cast<unsigned char>(s[i + 1]);
         const auto e = static_cast<unsigned char>(s[i + 2]);
-        const bool hit = (c == 0xE1 && d == 0x9A && e == 0x80) ||
-                         (c == 0xE2 && d == 0x80 && (e <= 0x8A || e == 0xA8 || e == 0xA9 || e == 0xAF)) ||
-                         (c == 0xE2 && d == 0x81 && e == 0x9F) || (c == 0xE3 && d == 0x80 && e == 0x80);
+        const bool hit =
+            (c == 0xE1 && d == 0x9A && e == 0x80) ||
+            (c == 0xE2 && d == 0x80 && (e <= 0x8A || e == 0xA8 || e == 0xA9 || e == 0xAF)) ||
+            (c == 0xE2 && d == 0x81 && e == 0x9F) || (c == 0xE3 && d == 0x80 && e == 0x80);
         if (hit) {
             *len = 3;
             return true;
@@ -46,9 +47,10 @@ bool isScannerSpace(std::string_view s, std::size_t i, std::size_t* len) {
 // optional 0x, then the longest run of hex digits; no digits give 0, overflow gives all ones.
 std::uint64_t scanHex(std::string_view s) {
     std::size_t i = 0, len = 0;
-    while (i < s.size() && isScannerSpace(s, i, &len)) i += len;
-    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X') && i + 2 < s.size() &&
-        hexDigit(s[i + 2]) >= 0) {
+    while (i < s.size() && isScannerSpace(s, i, &len))
+        i += len;
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X') &&
+        i + 2 < s.size() && hexDigit(s[i + 2]) >= 0) {
         i += 2;
     }
     std::uint64_t value = 0;
@@ -69,8 +71,9 @@ Rgb colorFromHex(std::string_view hex) {
     if (first == std::string_view::npos) return {0, 0, 0, 1};
     std::size_t last = hex.find_last_not_of('#');
     const std::uint64_t v = scanHex(hex.substr(first, last - first + 1));
-    return {static_cast<double>((v >> 16) & 0xFF) / 255.0, static_cast<double>((v >> 8) & 0xFF) / 255.0,
-            static_cast<double>(v & 0xFF) / 255.0, 1.0};
+    return {static_cast<double>((v >> 16) & 0xFF) / 255.0,
+            static_cast<double>((v >> 8) & 0xFF) / 255.0, static_cast<double>(v & 0xFF) / 255.0,
+            1.0};
 }
 
 }  // namespace sv

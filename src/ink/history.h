@@ -18,7 +18,8 @@ public:
     // Makes `snapshot` current and opens a new undo step; forgets everything redo could restore.
     void record(Snapshot snapshot) {
         undoStack_.push_back(std::move(current_));
-        while (undoStack_.size() > static_cast<std::size_t>(limit_)) undoStack_.pop_front();
+        while (undoStack_.size() > static_cast<std::size_t>(limit_))
+            undoStack_.pop_front();
         current_ = std::move(snapshot);
         redoStack_.clear();
     }

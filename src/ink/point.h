@@ -15,9 +15,15 @@ struct Point {
     friend bool operator==(Point, Point) = default;
 };
 
-inline double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
-inline double length(Point a) { return std::hypot(a.x, a.y); }
-inline double distance(Point a, Point b) { return length(a - b); }
+inline double dot(Point a, Point b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline double length(Point a) {
+    return std::hypot(a.x, a.y);
+}
+inline double distance(Point a, Point b) {
+    return length(a - b);
+}
 
 struct Size {
     double width = 0;
@@ -44,7 +50,9 @@ struct Rect {
 
     // Contains the lower and left edges, not the upper and right ones.
     bool contains(Point p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
-    Rect inset(double dx, double dy) const { return {x + dx, y + dy, width - 2 * dx, height - 2 * dy}; }
+    Rect inset(double dx, double dy) const {
+        return {x + dx, y + dy, width - 2 * dx, height - 2 * dy};
+    }
     bool intersects(const Rect& o) const {
         return x < o.maxX() && o.x < maxX() && y < o.maxY() && o.y < maxY();
     }

@@ -18,7 +18,8 @@ Rect boundsOf(std::span<const Point> points) {
 
 Stroke::Stroke(std::vector<Point> points, Rgb color, double width, bool highlighter, bool smooth) {
     const Rect b = boundsOf(points);
-    d_ = std::make_shared<const Data>(Data{std::move(points), color, width, highlighter, smooth, b});
+    d_ =
+        std::make_shared<const Data>(Data{std::move(points), color, width, highlighter, smooth, b});
 }
 
 }  // namespace sv

@@ -3,11 +3,13 @@
 namespace sv {
 
 namespace {
-constexpr std::array<std::string_view, 8> names{"pen",    "highlighter", "eraser", "rubout",
-                                                "line",   "box",         "oval",   "arrow"};
+constexpr std::array<std::string_view, 8> names{"pen",  "highlighter", "eraser", "rubout",
+                                                "line", "box",         "oval",   "arrow"};
 }
 
-std::string_view rawValue(Tool tool) { return names[static_cast<std::size_t>(tool)]; }
+std::string_view rawValue(Tool tool) {
+    return names[static_cast<std::size_t>(tool)];
+}
 
 std::optional<Tool> toolFromText(std::string_view text) {
     for (Tool t : allTools) {

@@ -9,9 +9,9 @@ namespace sv {
 // The order is fixed: the canvas treats positions 2-3 as erasing and 4-7 as shapes.
 enum class Tool { pen, highlighter, eraser, rubout, line, box, oval, arrow };
 
-inline constexpr std::array<Tool, 8> allTools{Tool::pen,  Tool::highlighter, Tool::eraser,
-                                              Tool::rubout, Tool::line,      Tool::box,
-                                              Tool::oval, Tool::arrow};
+inline constexpr std::array<Tool, 8> allTools{Tool::pen,    Tool::highlighter, Tool::eraser,
+                                              Tool::rubout, Tool::line,        Tool::box,
+                                              Tool::oval,   Tool::arrow};
 
 // The tool's text name, which is also its action id and its shortcut's key in the settings.
 std::string_view rawValue(Tool tool);
@@ -19,8 +19,12 @@ std::string_view rawValue(Tool tool);
 // Exact, case-sensitive match on the text name.
 std::optional<Tool> toolFromText(std::string_view text);
 
-inline bool isShape(Tool tool) { return static_cast<int>(tool) >= static_cast<int>(Tool::line); }
-inline bool isErasing(Tool tool) { return tool == Tool::eraser || tool == Tool::rubout; }
+inline bool isShape(Tool tool) {
+    return static_cast<int>(tool) >= static_cast<int>(Tool::line);
+}
+inline bool isErasing(Tool tool) {
+    return tool == Tool::eraser || tool == Tool::rubout;
+}
 
 // Width of a new freehand stroke drawn with `size`: the highlighter is two and a half times wider.
 inline double freehandWidth(Tool tool, double size) {
@@ -28,6 +32,8 @@ inline double freehandWidth(Tool tool, double size) {
 }
 
 // Radius of the disc that the eraser and rub-out tools clear.
-inline double eraseRadius(double size) { return size * 1.4 > 6 ? size * 1.4 : 6.0; }
+inline double eraseRadius(double size) {
+    return size * 1.4 > 6 ? size * 1.4 : 6.0;
+}
 
 }  // namespace sv

@@ -32,7 +32,8 @@ xcb_window_t rootWindow(xcb_connection_t* c) {
 // windows, the window manager's frame for managed ones.
 xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t w, xcb_window_t root) {
     for (int depth = 0; depth < 16; ++depth) {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &std::free);
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr),
+                                           &std::free);
         if (!tree) return w;
         if (tree->parent == root || tree->parent == XCB_NONE) return w;
         w = tree->parent;
@@ -42,7 +43,9 @@ xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t w, xcb_window_t root) 
 
 }  // namespace
 
-bool isActive() { return connection() != nullptr; }
+bool isActive() {
+    return connection() != nullptr;
+}
 
 void flush() {
     if (auto* c = connection()) xcb_flush(c);
@@ -53,7 +56,8 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     if (!c || levelOrder.empty()) return;
     const xcb_window_t root = rootWindow(c);
 
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr),
+                                       &std::free);
     if (!tree) return;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
@@ -70,10 +74,13 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     if (wanted.empty() || wanted.size() > stack.size()) return;
 
     // The last entries of the stack must be ours, in our order.
-    if (std::equal(wanted.begin(), wanted.end(), stack.end() - static_cast<std::ptrdiff_t>(wanted.size()))) return;
+    if (std::equal(wanted.begin(), wanted.end(),
+                   stack.end() - static_cast<std::ptrdiff_t>(wanted.size())))
+        return;
 
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-    for (xcb_window_t w : wanted) xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    for (xcb_window_t w : wanted)
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_flush(c);
 }
 
@@ -83,21 +90,22 @@ void setInputRegion(QWidget* window, const QRegion& logicalRegion) {
     const qreal dpr = window->devicePixelRatioF();
     std::vector<xcb_rectangle_t> rects;
     for (const QRect& r : logicalRegion) {
-        const QRect d(QPoint(qRound(r.x() * dpr), qRound(r.y() * dpr)), QSize(qRound(r.width() * dpr), qRound(r.height() * dpr)));
-        rects.push_back({static_cast<int16_t>(d.x()), static_cast<int16_t>(d.y()), static_cast<uint16_t>(d.width()),
-                         static_cast<uint16_t>(d.height())});
+        const QRect d(QPoint(qRound(r.x() * dpr), qRound(r.y() * dpr)),
+                      QSize(qRound(r.width() * dpr), qRound(r.height() * dpr)));
+        rects.push_back({static_cast<int16_t>(d.x()), static_cast<int16_t>(d.y()),
+                         static_cast<uint16_t>(d.width()), static_cast<uint16_t>(d.height())});
     }
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-                         static_cast<xcb_window_t>(window->winId()), 0, 0, static_cast<uint32_t>(rects.size()),
-                         rects.data());
+                         static_cast<xcb_window_t>(window->winId()), 0, 0,
+                         static_cast<uint32_t>(rects.size()), rects.data());
     xcb_flush(c);
 }
 
 void resetInputRegion(QWidget* window) {
     xcb_connection_t* c = connection();
     if (!c || !window) return;
-    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, static_cast<xcb_window_t>(window->winId()), 0, 0,
-                   XCB_NONE);
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                   static_cast<xcb_window_t>(window->winId()), 0, 0, XCB_NONE);
     xcb_flush(c);
 }
 
@@ -109,15 +117,18 @@ bool compositingManagerRunning() {
         const std::string d(display);
         const auto dot = d.rfind('.');
         const auto colon = d.rfind(':');
-        if (dot != std::string::npos && colon != std::string::npos && dot > colon) screen = std::atoi(d.c_str() + dot + 1);
+        if (dot != std::string::npos && colon != std::string::npos && dot > colon)
+            screen = std::atoi(d.c_str() + dot + 1);
     }
     const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
     Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr),
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr),
         &std::free);
     if (!atom) return false;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr),
+        &std::free);
     return owner && owner->owner != XCB_NONE;
 }
 
@@ -140,7 +151,8 @@ namespace {
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -155,7 +167,8 @@ void skipTaskbar(QWidget* window) {
     std::vector<xcb_atom_t> atoms;
     // Keep what is there (Qt puts "above" here for stay-on-top windows).
     Reply<xcb_get_property_reply_t> current(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr), &std::free);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr),
+        &std::free);
     if (current && current->format == 32) {
         const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
         atoms.assign(values, values + xcb_get_property_value_length(current.get()) / 4);
@@ -164,8 +177,8 @@ void skipTaskbar(QWidget* window) {
         const xcb_atom_t a = atom(c, name);
         if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()),
-                        atoms.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.data());
     xcb_flush(c);
 }
 
@@ -173,7 +186,8 @@ void clearBackground(QWidget* window) {
     xcb_connection_t* c = connection();
     if (!c || !window) return;
     const std::uint32_t transparent = 0;
-    xcb_change_window_attributes(c, static_cast<xcb_window_t>(window->winId()), XCB_CW_BACK_PIXEL, &transparent);
+    xcb_change_window_attributes(c, static_cast<xcb_window_t>(window->winId()), XCB_CW_BACK_PIXEL,
+                                 &transparent);
     xcb_flush(c);
 }
 

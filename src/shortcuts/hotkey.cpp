@@ -5,20 +5,20 @@
 namespace sv {
 
 const std::array<Hotkey::NamedKey, 73> Hotkey::named{{
-    {"A", 0},          {"S", 1},       {"D", 2},       {"F", 3},        {"H", 4},
-    {"G", 5},          {"Z", 6},       {"X", 7},       {"C", 8},        {"V", 9},
-    {"B", 11},         {"Q", 12},      {"W", 13},      {"E", 14},       {"R", 15},
-    {"Y", 16},         {"T", 17},      {"O", 31},      {"U", 32},       {"I", 34},
-    {"P", 35},         {"L", 37},      {"J", 38},      {"K", 40},       {"N", 45},
-    {"M", 46},         {"1", 18},      {"2", 19},      {"3", 20},       {"4", 21},
-    {"6", 22},         {"5", 23},      {"9", 25},      {"7", 26},       {"8", 28},
-    {"0", 29},         {"=", 24},      {"-", 27},      {"]", 30},       {"[", 33},
-    {"'", 39},         {";", 41},      {"\\", 42},     {",", 43},       {"/", 44},
-    {".", 47},         {"`", 50},      {"Enter", 36},  {"Tab", 48},     {"Space", 49},
-    {"Backspace", 51}, {"Escape", 53}, {"Delete", 117}, {"F1", 122},    {"F2", 120},
-    {"F3", 99},        {"F4", 118},    {"F5", 96},     {"F6", 97},      {"F7", 98},
-    {"F8", 100},       {"F9", 101},    {"F10", 109},   {"F11", 103},    {"F12", 111},
-    {"Left", 123},     {"Right", 124}, {"Down", 125},  {"Up", 126},     {"Home", 115},
+    {"A", 0},          {"S", 1},        {"D", 2},          {"F", 3},     {"H", 4},
+    {"G", 5},          {"Z", 6},        {"X", 7},          {"C", 8},     {"V", 9},
+    {"B", 11},         {"Q", 12},       {"W", 13},         {"E", 14},    {"R", 15},
+    {"Y", 16},         {"T", 17},       {"O", 31},         {"U", 32},    {"I", 34},
+    {"P", 35},         {"L", 37},       {"J", 38},         {"K", 40},    {"N", 45},
+    {"M", 46},         {"1", 18},       {"2", 19},         {"3", 20},    {"4", 21},
+    {"6", 22},         {"5", 23},       {"9", 25},         {"7", 26},    {"8", 28},
+    {"0", 29},         {"=", 24},       {"-", 27},         {"]", 30},    {"[", 33},
+    {"'", 39},         {";", 41},       {"\\", 42},        {",", 43},    {"/", 44},
+    {".", 47},         {"`", 50},       {"Enter", 36},     {"Tab", 48},  {"Space", 49},
+    {"Backspace", 51}, {"Escape", 53},  {"Delete", 117},   {"F1", 122},  {"F2", 120},
+    {"F3", 99},        {"F4", 118},     {"F5", 96},        {"F6", 97},   {"F7", 98},
+    {"F8", 100},       {"F9", 101},     {"F10", 109},      {"F11", 103}, {"F12", 111},
+    {"Left", 123},     {"Right", 124},  {"Down", 125},     {"Up", 126},  {"Home", 115},
     {"End", 119},      {"PageUp", 116}, {"PageDown", 121},
 }};
 
@@ -33,7 +33,8 @@ std::size_t spaceAt(std::string_view s, std::size_t i) {
     if (i + 2 < s.size()) {
         const auto d = static_cast<unsigned char>(s[i + 1]);
         const auto e = static_cast<unsigned char>(s[i + 2]);
-        if ((c == 0xE1 && d == 0x9A && e == 0x80) || (c == 0xE2 && d == 0x80 && (e <= 0x8A || e == 0xAF)) ||
+        if ((c == 0xE1 && d == 0x9A && e == 0x80) ||
+            (c == 0xE2 && d == 0x80 && (e <= 0x8A || e == 0xAF)) ||
             (c == 0xE2 && d == 0x81 && e == 0x9F) || (c == 0xE3 && d == 0x80 && e == 0x80)) {
             return 3;
         }
@@ -51,12 +52,16 @@ std::size_t spaceBefore(std::string_view s, std::size_t end) {
 
 std::string_view trim(std::string_view s) {
     std::size_t b = 0, e = s.size(), n = 0;
-    while (b < e && (n = spaceAt(s, b)) != 0) b += n;
-    while (e > b && (n = spaceBefore(s.substr(0, e), e)) != 0) e -= n;
+    while (b < e && (n = spaceAt(s, b)) != 0)
+        b += n;
+    while (e > b && (n = spaceBefore(s.substr(0, e), e)) != 0)
+        e -= n;
     return s.substr(b, e - b);
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

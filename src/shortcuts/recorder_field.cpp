@@ -10,7 +10,8 @@ namespace sv {
 
 const char* const RecorderField::needsModifier =
     "Use at least one of Ctrl, Alt, Shift or Cmd so it doesn't fire while you type.";
-const char* const RecorderField::unsupportedKey = "That key isn't supported. Try a letter, number, F-key or arrow.";
+const char* const RecorderField::unsupportedKey =
+    "That key isn't supported. Try a letter, number, F-key or arrow.";
 const char* const RecorderField::placeholder = "click, then press keys";
 
 namespace {
@@ -19,7 +20,8 @@ constexpr std::uint32_t backspaceCode = 51;
 constexpr std::uint32_t forwardDeleteCode = 117;
 
 RecorderField::KeyCodeOf& keyCodeSource() {
-    static RecorderField::KeyCodeOf source = [](const QKeyEvent& e) -> std::optional<std::uint32_t> {
+    static RecorderField::KeyCodeOf source =
+        [](const QKeyEvent& e) -> std::optional<std::uint32_t> {
         if (e.nativeScanCode() != 0) {
             if (auto code = hotkeyKeyCodeForX11Keycode(e.nativeScanCode())) return code;
         }
@@ -32,15 +34,20 @@ RecorderField::KeyCodeOf& keyCodeSource() {
 
 std::optional<std::uint32_t> keyCodeForQtKey(int key) {
     static const std::pair<int, const char*> names[] = {
-        {Qt::Key_Return, "Enter"},     {Qt::Key_Enter, "Enter"},       {Qt::Key_Tab, "Tab"},
-        {Qt::Key_Backtab, "Tab"},      {Qt::Key_Space, "Space"},       {Qt::Key_Backspace, "Backspace"},
-        {Qt::Key_Escape, "Escape"},    {Qt::Key_Delete, "Delete"},     {Qt::Key_Left, "Left"},
-        {Qt::Key_Right, "Right"},      {Qt::Key_Up, "Up"},             {Qt::Key_Down, "Down"},
-        {Qt::Key_Home, "Home"},        {Qt::Key_End, "End"},           {Qt::Key_PageUp, "PageUp"},
-        {Qt::Key_PageDown, "PageDown"}, {Qt::Key_Minus, "-"},          {Qt::Key_Equal, "="},
-        {Qt::Key_BracketLeft, "["},    {Qt::Key_BracketRight, "]"},    {Qt::Key_Semicolon, ";"},
-        {Qt::Key_Apostrophe, "'"},     {Qt::Key_Backslash, "\\"},      {Qt::Key_Comma, ","},
-        {Qt::Key_Period, "."},         {Qt::Key_Slash, "/"},           {Qt::Key_QuoteLeft, "`"},
+        {Qt::Key_Return, "Enter"},  {Qt::Key_Enter, "Enter"},
+        {Qt::Key_Tab, "Tab"},       {Qt::Key_Backtab, "Tab"},
+        {Qt::Key_Space, "Space"},   {Qt::Key_Backspace, "Backspace"},
+        {Qt::Key_Escape, "Escape"}, {Qt::Key_Delete, "Delete"},
+        {Qt::Key_Left, "Left"},     {Qt::Key_Right, "Right"},
+        {Qt::Key_Up, "Up"},         {Qt::Key_Down, "Down"},
+        {Qt::Key_Home, "Home"},     {Qt::Key_End, "End"},
+        {Qt::Key_PageUp, "PageUp"}, {Qt::Key_PageDown, "PageDown"},
+        {Qt::Key_Minus, "-"},       {Qt::Key_Equal, "="},
+        {Qt::Key_BracketLeft, "["}, {Qt::Key_BracketRight, "]"},
+        {Qt::Key_Semicolon, ";"},   {Qt::Key_Apostrophe, "'"},
+        {Qt::Key_Backslash, "\\"},  {Qt::Key_Comma, ","},
+        {Qt::Key_Period, "."},      {Qt::Key_Slash, "/"},
+        {Qt::Key_QuoteLeft, "`"},
     };
     std::string name;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
@@ -70,9 +77,13 @@ RecorderField::RecorderField(QWidget* parent) : QLineEdit(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
-void RecorderField::setKeyCodeSource(KeyCodeOf source) { keyCodeSource() = std::move(source); }
+void RecorderField::setKeyCodeSource(KeyCodeOf source) {
+    keyCodeSource() = std::move(source);
+}
 
-std::optional<std::uint32_t> RecorderField::keyCodeOf(const QKeyEvent& event) { return keyCodeSource()(event); }
+std::optional<std::uint32_t> RecorderField::keyCodeOf(const QKeyEvent& event) {
+    return keyCodeSource()(event);
+}
 
 void RecorderField::setShortcut(const std::string& text) {
     const QString t = QString::fromStdString(text);
@@ -149,8 +160,14 @@ void RecorderField::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
 
-void RecorderField::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
-void RecorderField::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
-void RecorderField::contextMenuEvent(QContextMenuEvent* e) { e->ignore(); }
+void RecorderField::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+}
+void RecorderField::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+}
+void RecorderField::contextMenuEvent(QContextMenuEvent* e) {
+    e->ignore();
+}
 
 }  // namespace sv

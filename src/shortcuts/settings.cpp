@@ -2,12 +2,12 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -123,16 +123,20 @@ std::optional<Settings> Settings::decode(const QByteArray& json) {
     if (!ok) return std::nullopt;
     // Identifiers from a newer default set join an older file; present entries are kept as
     // they are, so a cleared shortcut stays cleared.
-    for (const auto& [id, text] : defaultHotkeys()) s.hotkeys.try_emplace(id, text);
+    for (const auto& [id, text] : defaultHotkeys())
+        s.hotkeys.try_emplace(id, text);
     return s;
 }
 
 std::optional<QByteArray> Settings::encode() const {
-    if (!std::isfinite(size) || !std::isfinite(floatX) || !std::isfinite(floatY)) return std::nullopt;
+    if (!std::isfinite(size) || !std::isfinite(floatX) || !std::isfinite(floatY))
+        return std::nullopt;
     QJsonArray paletteArray;
-    for (const auto& c : palette) paletteArray.append(text(c));
+    for (const auto& c : palette)
+        paletteArray.append(text(c));
     QJsonObject keys;
-    for (const auto& [id, shortcut] : hotkeys) keys.insert(text(id), text(shortcut));
+    for (const auto& [id, shortcut] : hotkeys)
+        keys.insert(text(id), text(shortcut));
     // QJsonObject keeps its keys sorted, which is the order the file is written in.
     QJsonObject o;
     o.insert("palette", paletteArray);
@@ -154,7 +158,9 @@ QString SettingsFile::defaultPath() {
            QStringLiteral("/Sketchveil/settings.json");
 }
 
-QString SettingsFile::path() const { return fixedPath_.isEmpty() ? defaultPath() : fixedPath_; }
+QString SettingsFile::path() const {
+    return fixedPath_.isEmpty() ? defaultPath() : fixedPath_;
+}
 
 Settings SettingsFile::load() {
     const QString p = path();
@@ -183,7 +189,8 @@ void SettingsFile::removeStaleTemporaries() const {
     const QString prefix = settingsFile.fileName() + QLatin1Char('.');
     const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-60);
     static const QRegularExpression temporary(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    for (const QFileInfo& entry : dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo& entry :
+         dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
         if (!temporary.match(entry.fileName().mid(prefix.size())).hasMatch()) continue;
         if (entry.lastModified().toUTC() < staleBefore) QFile::remove(entry.absoluteFilePath());
     }
@@ -197,7 +204,8 @@ bool SettingsFile::keepBadCopy() {
     const fs::path current = path().toStdString();
     const fs::path bad = current.string() + ".bad";
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(current, ec))) return true;  // gone meanwhile: nothing to keep
+    if (!fs::exists(fs::symlink_status(current, ec)))
+        return true;  // gone meanwhile: nothing to keep
     fs::remove(bad, ec);
     fs::create_hard_link(current, bad, ec);
     if (!ec) return true;

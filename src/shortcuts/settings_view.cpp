@@ -27,9 +27,11 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::HotkeyMap& current, QWidget* parent)
+SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::HotkeyMap& current,
+                           QWidget* parent)
     : QWidget(parent), draft_(current) {
-    for (const Action& a : actions) labels_.emplace_back(a.id, a.label);
+    for (const Action& a : actions)
+        labels_.emplace_back(a.id, a.label);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
@@ -39,7 +41,8 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
     title->setFont(fontOfSize(font(), 17, QFont::DemiBold));
     outer->addWidget(title);
 
-    auto* intro = new QLabel(QStringLiteral("They work from any app, even while the toolbar is tucked away."));
+    auto* intro = new QLabel(
+        QStringLiteral("They work from any app, even while the toolbar is tucked away."));
     intro->setFont(fontOfSize(font(), 12));
     intro->setForegroundRole(QPalette::PlaceholderText);
     intro->setWordWrap(true);
@@ -94,7 +97,8 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
     reset_ = new QPushButton(QStringLiteral("Reset to defaults"));
     cancel_ = new QPushButton(QStringLiteral("Cancel"));
     save_ = new QPushButton(QStringLiteral("Save"));
-    for (QPushButton* b : {reset_, cancel_}) b->setAutoDefault(false);
+    for (QPushButton* b : {reset_, cancel_})
+        b->setAutoDefault(false);
     save_->setDefault(true);
     cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
     buttons->addWidget(reset_);
@@ -138,7 +142,8 @@ void SettingsView::set(const std::string& id, const std::string& combo) {
                     break;
                 }
             }
-            setMessage(combo + " is already used by \"" + label + "\". Change or clear that one first.");
+            setMessage(combo + " is already used by \"" + label +
+                       "\". Change or clear that one first.");
             return;
         }
     }

@@ -22,7 +22,8 @@ class RecorderField;
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
-    SettingsView(const std::vector<Action>& actions, const Settings::HotkeyMap& current, QWidget* parent = nullptr);
+    SettingsView(const std::vector<Action>& actions, const Settings::HotkeyMap& current,
+                 QWidget* parent = nullptr);
 
     // A recorder reported `combo` for action `id`: refused with a message when another row
     // already uses the same text (ignoring case), else taken into the draft.

@@ -10,9 +10,10 @@
 
 namespace sv {
 
-SettingsWindow::SettingsWindow(const std::vector<Action>& actions, const Settings::HotkeyMap& current)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowStaysOnTopHint),
+SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
+                               const Settings::HotkeyMap& current)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       view_(new SettingsView(actions, current, this)) {
     setWindowTitle(QStringLiteral("Sketchveil shortcuts"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -28,7 +28,8 @@ QFont tipFont() {
 
 }  // namespace
 
-TipView::TipView(QWidget* parent) : QWidget(parent, chromeWindowFlags() | Qt::WindowTransparentForInput) {
+TipView::TipView(QWidget* parent)
+    : QWidget(parent, chromeWindowFlags() | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -88,7 +89,9 @@ void TipController::hover(bool on, const std::string& text) {
     timer_.start();
 }
 
-void TipController::hideNow() { hover(false, {}); }
+void TipController::hideNow() {
+    hover(false, {});
+}
 
 void TipController::show(const std::string& text) {
     if (!panel_) {
@@ -106,9 +109,11 @@ void TipController::show(const std::string& text) {
     if (screen) visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
 
     // The rules work in the y-up space: the pointer is a point, the tip a rectangle.
-    const Point origin = Placement::tipOrigin(dock_(), ScreenSpace::toUp(QPointF(pointer)),
-                                              {double(size.width()), double(size.height())}, visible);
-    const QRect frame = ScreenSpace::toDownRounded({origin.x, origin.y, double(size.width()), double(size.height())});
+    const Point origin =
+        Placement::tipOrigin(dock_(), ScreenSpace::toUp(QPointF(pointer)),
+                             {double(size.width()), double(size.height())}, visible);
+    const QRect frame = ScreenSpace::toDownRounded(
+        {origin.x, origin.y, double(size.width()), double(size.height())});
     panel_->setGeometry(frame);
     panel_->show();
     panel_->raise();

@@ -14,6 +14,8 @@ std::string_view rawValue(Dock dock);
 std::optional<Dock> dockFromText(std::string_view text);
 
 // A bar docked at the top or bottom is a row; everywhere else it is a column.
-inline bool isHorizontal(Dock dock) { return dock == Dock::top || dock == Dock::bottom; }
+inline bool isHorizontal(Dock dock) {
+    return dock == Dock::top || dock == Dock::bottom;
+}
 
 }  // namespace sv

@@ -15,8 +15,12 @@ QColor hex(const char* text, double opacity) {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(opacity));
 }
 
-QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
-QColor black(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
+QColor white(double opacity) {
+    return QColor::fromRgbF(1, 1, 1, float(opacity));
+}
+QColor black(double opacity) {
+    return QColor::fromRgbF(0, 0, 0, float(opacity));
+}
 
 const QColor& ivory() {
     static const QColor c = hex("E8E4DC");
@@ -30,7 +34,8 @@ const QColor& ink() {
 
 QImage icon(const QString& symbol, const QColor& color, double size, qreal dpr) {
     static QHash<QString, QImage> cache;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(symbol).arg(color.rgba()).arg(size).arg(dpr);
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4").arg(symbol).arg(color.rgba()).arg(size).arg(dpr);
     if (auto it = cache.constFind(key); it != cache.cend()) return *it;
 
     const int px = qMax(1, qRound(size * dpr));
@@ -59,23 +64,28 @@ void boxBlur(std::vector<float>& a, int w, int h, int r) {
     const float norm = 1.0f / float(2 * r + 1);
     for (int y = 0; y < h; ++y) {
         float sum = 0;
-        for (int x = -r; x <= r; ++x) sum += a[std::size_t(y * w + std::clamp(x, 0, w - 1))];
+        for (int x = -r; x <= r; ++x)
+            sum += a[std::size_t(y * w + std::clamp(x, 0, w - 1))];
         for (int x = 0; x < w; ++x) {
             tmp[std::size_t(y * w + x)] = sum * norm;
-            sum += a[std::size_t(y * w + std::min(x + r + 1, w - 1))] - a[std::size_t(y * w + std::max(x - r, 0))];
+            sum += a[std::size_t(y * w + std::min(x + r + 1, w - 1))] -
+                   a[std::size_t(y * w + std::max(x - r, 0))];
         }
     }
     for (int x = 0; x < w; ++x) {
         float sum = 0;
-        for (int y = -r; y <= r; ++y) sum += tmp[std::size_t(std::clamp(y, 0, h - 1) * w + x)];
+        for (int y = -r; y <= r; ++y)
+            sum += tmp[std::size_t(std::clamp(y, 0, h - 1) * w + x)];
         for (int y = 0; y < h; ++y) {
             a[std::size_t(y * w + x)] = sum * norm;
-            sum += tmp[std::size_t(std::min(y + r + 1, h - 1) * w + x)] - tmp[std::size_t(std::max(y - r, 0) * w + x)];
+            sum += tmp[std::size_t(std::min(y + r + 1, h - 1) * w + x)] -
+                   tmp[std::size_t(std::max(y - r, 0) * w + x)];
         }
     }
 }
 
-QImage blurredShape(const QPainterPath& shape, const QColor& color, double radius, qreal dpr, QPointF* topLeft) {
+QImage blurredShape(const QPainterPath& shape, const QColor& color, double radius, qreal dpr,
+                    QPointF* topLeft) {
     const double sigma = radius / 2;
     const double pad = std::ceil(3 * sigma) + 1;
     const QRectF bounds = shape.boundingRect().adjusted(-pad, -pad, pad, pad);
@@ -94,19 +104,23 @@ QImage blurredShape(const QPainterPath& shape, const QColor& color, double radiu
     std::vector<float> a(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
         const uchar* line = mask.constScanLine(y);
-        for (int x = 0; x < w; ++x) a[std::size_t(y * w + x)] = line[x] / 255.0f;
+        for (int x = 0; x < w; ++x)
+            a[std::size_t(y * w + x)] = line[x] / 255.0f;
     }
     // Three box passes approximate a Gaussian of the given sigma.
     const double s = sigma * dpr;
     const int r = int(std::floor(std::sqrt(4 * s * s + 1) / 2 + 0.5));
-    for (int i = 0; i < 3; ++i) boxBlur(a, w, h, r);
+    for (int i = 0; i < 3; ++i)
+        boxBlur(a, w, h, r);
 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const float alpha = std::clamp(a[std::size_t(y * w + x)], 0.0f, 1.0f) * float(color.alphaF());
-            line[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), qRound(alpha * 255)));
+            const float alpha =
+                std::clamp(a[std::size_t(y * w + x)], 0.0f, 1.0f) * float(color.alphaF());
+            line[x] =
+                qPremultiply(qRgba(color.red(), color.green(), color.blue(), qRound(alpha * 255)));
         }
     }
     out.setDevicePixelRatio(dpr);
@@ -115,7 +129,8 @@ QImage blurredShape(const QPainterPath& shape, const QColor& color, double radiu
 
 }  // namespace
 
-void shadow(QPainter& painter, const QPainterPath& shape, const QColor& color, double radius, double dx, double dy) {
+void shadow(QPainter& painter, const QPainterPath& shape, const QColor& color, double radius,
+            double dx, double dy) {
     struct Entry {
         QImage image;
         QPointF offset;  // top-left relative to the shape's bounds
@@ -152,7 +167,8 @@ QPainterPath roundedRect(const QRectF& rect, double radius) {
         path.addRoundedRect(rect, r, r);  // a circle or a capsule
         return path;
     }
-    const double e = std::min(r * 1.28, std::min(rect.width(), rect.height()) / 2);  // where the corner begins
+    const double e =
+        std::min(r * 1.28, std::min(rect.width(), rect.height()) / 2);  // where the corner begins
     const double k = e * 0.64;  // control distance from the corner
     const double l = rect.left(), t = rect.top(), rr = rect.right(), bb = rect.bottom();
     path.moveTo(l + e, t);

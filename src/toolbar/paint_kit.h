@@ -23,7 +23,8 @@ QImage icon(const QString& symbol, const QColor& color, double size, qreal dpr);
 
 // Paints the blurred shadow of `shape` in `color`: a Gaussian blur whose radius follows the
 // shadow radius of the toolbar's design (sigma = radius / 2), offset by (dx, dy).
-void shadow(QPainter& painter, const QPainterPath& shape, const QColor& color, double radius, double dx, double dy);
+void shadow(QPainter& painter, const QPainterPath& shape, const QColor& color, double radius,
+            double dx, double dy);
 
 // A rounded rectangle with smooth ("continuous") corners.
 QPainterPath roundedRect(const QRectF& rect, double radius);

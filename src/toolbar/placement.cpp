@@ -17,11 +17,20 @@ Rect fit(Size fitting, const Rect& frame, const Rect& visible, Dock dock, bool c
 
     Point p{x0, y0};
     switch (dock) {
-        case Dock::left: p = {loX, y0}; break;
-        case Dock::right: p = {hiX, y0}; break;
-        case Dock::top: p = {x0, hiY}; break;
-        case Dock::bottom: p = {x0, loY}; break;
-        case Dock::floating: break;
+        case Dock::left:
+            p = {loX, y0};
+            break;
+        case Dock::right:
+            p = {hiX, y0};
+            break;
+        case Dock::top:
+            p = {x0, hiY};
+            break;
+        case Dock::bottom:
+            p = {x0, loY};
+            break;
+        case Dock::floating:
+            break;
     }
     auto clamp = [](double v, double lo, double hi) {
         if (!(v > lo)) v = lo;
@@ -51,7 +60,8 @@ Dock dropSide(const Rect& frame, const Rect& visible) {
         {Dock::bottom, (frame.minY() + margin) - visible.minY()},
     }};
     double m = distances[0].second;
-    for (const auto& d : distances) m = std::min(m, d.second);
+    for (const auto& d : distances)
+        m = std::min(m, d.second);
     if (m > floatThreshold) return Dock::floating;
     for (const auto& d : distances) {
         if (d.second == m) return d.first;
@@ -63,11 +73,19 @@ Point tipOrigin(Dock dock, Point mouse, Size size, const std::optional<Rect>& vi
     const double w = size.width, h = size.height;
     Point p;
     switch (dock) {
-        case Dock::bottom: p = {mouse.x - w / 2, mouse.y + 14}; break;
-        case Dock::top: p = {mouse.x - w / 2, mouse.y - h - 14}; break;
-        case Dock::right: p = {mouse.x - w - 6, mouse.y - h / 2}; break;
+        case Dock::bottom:
+            p = {mouse.x - w / 2, mouse.y + 14};
+            break;
+        case Dock::top:
+            p = {mouse.x - w / 2, mouse.y - h - 14};
+            break;
+        case Dock::right:
+            p = {mouse.x - w - 6, mouse.y - h / 2};
+            break;
         case Dock::left:
-        case Dock::floating: p = {mouse.x + 14, mouse.y - h / 2}; break;
+        case Dock::floating:
+            p = {mouse.x + 14, mouse.y - h / 2};
+            break;
     }
     if (visible) {
         p.x = std::max(visible->minX(), std::min(visible->maxX() - w, p.x));

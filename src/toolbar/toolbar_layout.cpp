@@ -23,10 +23,12 @@ struct Block {
 
 Layout bar(bool h, int paletteCount) {
     const Block blocks[] = {
-        {Section::mode, modeButtons, 0},   {Section::grip, 1, 0},      {Section::tools, toolButtons, 0},
-        {Section::separator, 1, 0},        {Section::colors, paletteCount, 0}, {Section::separator, 1, 1},
-        {Section::sizes, sizeButtons, 0},  {Section::separator, 1, 2}, {Section::docks, dockButtons, 0},
-        {Section::separator, 1, 3},        {Section::commands, commandButtons, 0},
+        {Section::mode, modeButtons, 0},        {Section::grip, 1, 0},
+        {Section::tools, toolButtons, 0},       {Section::separator, 1, 0},
+        {Section::colors, paletteCount, 0},     {Section::separator, 1, 1},
+        {Section::sizes, sizeButtons, 0},       {Section::separator, 1, 2},
+        {Section::docks, dockButtons, 0},       {Section::separator, 1, 3},
+        {Section::commands, commandButtons, 0},
     };
 
     // Extent of each block along the bar and across it; separators across a column take the
@@ -34,7 +36,8 @@ Layout bar(bool h, int paletteCount) {
     auto extent = [h](const Block& b) -> Size {
         switch (b.section) {
             case Section::grip:
-                return h ? Size{gripThickness + 2 * gripPad, gripLength} : Size{gripLength, gripThickness + 2 * gripPad};
+                return h ? Size{gripThickness + 2 * gripPad, gripLength}
+                         : Size{gripLength, gripThickness + 2 * gripPad};
             case Section::separator:
                 return h ? Size{1 + 2 * sepPad, sepLength} : Size{0, 1 + 2 * sepPad};
             default:
@@ -66,7 +69,8 @@ Layout bar(bool h, int paletteCount) {
             default:
                 for (int i = 0; i < b.count; ++i) {
                     const Rect r = h ? Rect{block.x + button * i, block.y, button, button}
-                                     : Rect{block.x + button * (i % 2), block.y + button * (i / 2), button, button};
+                                     : Rect{block.x + button * (i % 2), block.y + button * (i / 2),
+                                            button, button};
                     layout.items.push_back({b.section, i, r});
                 }
         }

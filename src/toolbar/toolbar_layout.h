@@ -9,7 +9,7 @@
 // growing down, padding included.
 namespace sv::ToolbarLayout {
 
-inline constexpr double button = 44;     // every button's frame, padding included
+inline constexpr double button = 44;  // every button's frame, padding included
 inline constexpr double padTop = 6, padLeft = 8, padBottom = 8, padRight = 8;
 inline constexpr double cardRadius = 18;
 inline constexpr double pillDiameter = 46, pillDot = 20, pillRadius = 23;
@@ -30,7 +30,8 @@ struct Layout {
     Size natural;  // the padded content, which is also the card's size at scale 1
 };
 
-inline constexpr int modeButtons = 2, toolButtons = 8, sizeButtons = 6, dockButtons = 5, commandButtons = 6;
+inline constexpr int modeButtons = 2, toolButtons = 8, sizeButtons = 6, dockButtons = 5,
+                     commandButtons = 6;
 
 Layout bar(bool horizontal, int paletteCount);
 

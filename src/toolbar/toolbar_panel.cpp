@@ -22,6 +22,8 @@ void ToolbarPanel::resizeEvent(QResizeEvent* event) {
     updateInputShape();
 }
 
-void ToolbarPanel::updateInputShape() { x11::setInputRegion(this, root_->inputRegion()); }
+void ToolbarPanel::updateInputShape() {
+    x11::setInputRegion(this, root_->inputRegion());
+}
 
 }  // namespace sv

@@ -50,15 +50,20 @@ constexpr std::array<DockSpec, 5> dockSpecs{{
     {Dock::floating, "macwindow", "Undock: float anywhere"},
 }};
 
-const char* const gripTip = "Drag to move. Drop near an edge to dock, or away from an edge to float.";
+const char* const gripTip =
+    "Drag to move. Drop near an edge to dock, or away from an edge to float.";
 const char* const pillTip = "Show the toolbar (drag to move)";
 
 const char* tuckSymbol(Dock dock) {
     switch (dock) {
-        case Dock::right: return "chevron.right";
-        case Dock::top: return "chevron.up";
-        case Dock::bottom: return "chevron.down";
-        default: return "chevron.left";
+        case Dock::right:
+            return "chevron.right";
+        case Dock::top:
+            return "chevron.up";
+        case Dock::bottom:
+            return "chevron.down";
+        default:
+            return "chevron.left";
     }
 }
 
@@ -79,7 +84,8 @@ ToolbarRoot::ToolbarRoot(ToolbarModel* model, AppController* controller, QWidget
 }
 
 void ToolbarRoot::modelChanged() {
-    if (model_->horizontal() != layoutHorizontal_ || model_->palette().size() != layoutPalette_) relayoutItems();
+    if (model_->horizontal() != layoutHorizontal_ || model_->palette().size() != layoutPalette_)
+        relayoutItems();
     reportMeasuredSize();
     update();
 }
@@ -99,7 +105,9 @@ void ToolbarRoot::reportMeasuredSize() {
     if (controller_) controller_->reportNaturalSize(layout_.natural);
 }
 
-double ToolbarRoot::effectiveScale() const { return model_->collapsed() ? 1.0 : model_->scale(); }
+double ToolbarRoot::effectiveScale() const {
+    return model_->collapsed() ? 1.0 : model_->scale();
+}
 
 QSizeF ToolbarRoot::cardSize() const {
     if (model_->collapsed()) return {ToolbarLayout::pillDiameter, ToolbarLayout::pillDiameter};
@@ -116,7 +124,8 @@ QSizeF ToolbarRoot::cardSize() const {
 
 QSize ToolbarRoot::fittingSize() const {
     const QSizeF card = cardSize();
-    return QSize(int(std::ceil(card.width() + 2 * margin)), int(std::ceil(card.height() + 2 * margin)));
+    return QSize(int(std::ceil(card.width() + 2 * margin)),
+                 int(std::ceil(card.height() + 2 * margin)));
 }
 
 QRegion ToolbarRoot::inputRegion() const {
@@ -125,7 +134,9 @@ QRegion ToolbarRoot::inputRegion() const {
     return QRegion(card.toAlignedRect());
 }
 
-QPointF ToolbarRoot::toCard(QPointF pos) const { return (pos - QPointF(margin, margin)) / effectiveScale(); }
+QPointF ToolbarRoot::toCard(QPointF pos) const {
+    return (pos - QPointF(margin, margin)) / effectiveScale();
+}
 
 bool ToolbarRoot::onCard(QPointF pos) const {
     const QRectF card(QPointF(margin, margin), cardSize());
@@ -141,8 +152,8 @@ std::optional<int> ToolbarRoot::controlAt(QPointF pos) const {
     const QPointF p = toCard(pos);
     for (std::size_t i = 0; i < layout_.items.size(); ++i) {
         const Rect& r = layout_.items[i].rect;
-        if (layout_.items[i].section != Section::separator && p.x() >= r.minX() && p.x() < r.maxX() &&
-            p.y() >= r.minY() && p.y() < r.maxY()) {
+        if (layout_.items[i].section != Section::separator && p.x() >= r.minX() &&
+            p.x() < r.maxX() && p.y() >= r.minY() && p.y() < r.maxY()) {
             return int(i);
         }
     }
@@ -169,7 +180,9 @@ ToolbarRoot::Control ToolbarRoot::control(int index) const {
     switch (it.section) {
         case Section::mode:
             if (i == 0) {
-                return {"cursorarrow", tip("Cursor (click through to the app underneath)", "cursor"), !model_->draw()};
+                return {"cursorarrow",
+                        tip("Cursor (click through to the app underneath)", "cursor"),
+                        !model_->draw()};
             }
             return {tuckSymbol(model_->dock()), tip("Tuck the toolbar away", "collapse"), false};
         case Section::grip:
@@ -185,20 +198,27 @@ ToolbarRoot::Control ToolbarRoot::control(int index) const {
         }
         case Section::sizes: {
             const double v = Settings::sizes[i];
-            return {"", "Pen size " + std::to_string(int(v)), Settings::nearestSizeStep(model_->size()) == i};
+            return {"", "Pen size " + std::to_string(int(v)),
+                    Settings::nearestSizeStep(model_->size()) == i};
         }
         case Section::docks:
             return {dockSpecs[i].symbol, dockSpecs[i].tip, model_->dock() == dockSpecs[i].side};
         case Section::commands:
             switch (i) {
-                case 0: return {"arrow.uturn.backward", tip("Undo", "undo"), false};
-                case 1: return {"arrow.uturn.forward", tip("Redo", "redo"), false};
-                case 2: return {"trash", tip("Clear all ink", "clear"), false};
+                case 0:
+                    return {"arrow.uturn.backward", tip("Undo", "undo"), false};
+                case 1:
+                    return {"arrow.uturn.forward", tip("Redo", "redo"), false};
+                case 2:
+                    return {"trash", tip("Clear all ink", "clear"), false};
                 case 3:
                     return {model_->inkVisible() ? "eye" : "eye.slash",
-                            tip("Hide or show the ink (the toolbar stays)", "toggleOverlay"), false};
-                case 4: return {"gearshape", "Settings: keyboard shortcuts", false};
-                default: return {"power", "Quit Sketchveil", false};
+                            tip("Hide or show the ink (the toolbar stays)", "toggleOverlay"),
+                            false};
+                case 4:
+                    return {"gearshape", "Settings: keyboard shortcuts", false};
+                default:
+                    return {"power", "Quit Sketchveil", false};
             }
         case Section::separator:
             break;
@@ -219,22 +239,43 @@ void ToolbarRoot::run(int index) {
                 c.tuck();
             }
             break;
-        case Section::tools: c.selectTool(toolSpecs[i].tool); break;
-        case Section::colors: c.setColor(model_->palette()[i]); break;
-        case Section::sizes: c.choosePenSize(Settings::sizes[i]); break;
-        case Section::docks: c.chooseDock(dockSpecs[i].side); break;
+        case Section::tools:
+            c.selectTool(toolSpecs[i].tool);
+            break;
+        case Section::colors:
+            c.setColor(model_->palette()[i]);
+            break;
+        case Section::sizes:
+            c.choosePenSize(Settings::sizes[i]);
+            break;
+        case Section::docks:
+            c.chooseDock(dockSpecs[i].side);
+            break;
         case Section::commands:
             switch (i) {
-                case 0: c.undo(); break;
-                case 1: c.redo(); break;
-                case 2: c.clear(); break;
-                case 3: c.toggleOverlay(); break;
-                case 4: c.openSettings(); break;
-                default: c.quit(); break;
+                case 0:
+                    c.undo();
+                    break;
+                case 1:
+                    c.redo();
+                    break;
+                case 2:
+                    c.clear();
+                    break;
+                case 3:
+                    c.toggleOverlay();
+                    break;
+                case 4:
+                    c.openSettings();
+                    break;
+                default:
+                    c.quit();
+                    break;
             }
             break;
         case Section::grip:
-        case Section::separator: break;
+        case Section::separator:
+            break;
     }
 }
 
@@ -326,7 +367,8 @@ void ToolbarRoot::paintCard(QPainter& p, const QRectF& r, double radius) const {
     face.setColorAt(0.5, PaintKit::hex("252038"));
     face.setColorAt(1, PaintKit::hex("151220"));
     p.fillPath(shape, face);
-    QLinearGradient sheen(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.top() + r.height() * 0.35));
+    QLinearGradient sheen(QPointF(r.center().x(), r.top()),
+                          QPointF(r.center().x(), r.top() + r.height() * 0.35));
     sheen.setColorAt(0, PaintKit::white(0.19));
     sheen.setColorAt(1, PaintKit::white(0));
     p.fillPath(shape, sheen);
@@ -339,8 +381,9 @@ void ToolbarRoot::paintCard(QPainter& p, const QRectF& r, double radius) const {
     p.strokePath(shape, pen);
 }
 
-void ToolbarRoot::paintDockButton(QPainter& p, const QRectF& frame, bool checked, bool hover, bool pressed,
-                                  const std::function<void(QPainter&, const QRectF&, const QColor&)>& content) const {
+void ToolbarRoot::paintDockButton(
+    QPainter& p, const QRectF& frame, bool checked, bool hover, bool pressed,
+    const std::function<void(QPainter&, const QRectF&, const QColor&)>& content) const {
     p.save();
     const QPointF c = frame.center();
     if (pressed) {
@@ -364,8 +407,8 @@ void ToolbarRoot::paintDockButton(QPainter& p, const QRectF& frame, bool checked
         p.fillPath(shape, glass);
     }
     if (checked || hover) {
-        QPen border(checked ? PaintKit::white(0.5) : PaintKit::white(0.18), 1, Qt::SolidLine, Qt::FlatCap,
-                    Qt::MiterJoin);
+        QPen border(checked ? PaintKit::white(0.5) : PaintKit::white(0.18), 1, Qt::SolidLine,
+                    Qt::FlatCap, Qt::MiterJoin);
         border.setMiterLimit(10);
         p.strokePath(shape, border);
     }
@@ -419,12 +462,13 @@ void ToolbarRoot::paintItem(QPainter& p, int index) const {
         }
         case Section::sizes: {
             const double d = Settings::sizes[std::size_t(it.index)] * 0.8 + 4;
-            paintDockButton(p, r, control(index).checked, hover, pressed,
-                            [d](QPainter& q, const QRectF& face, const QColor& fg) {
-                                q.setPen(Qt::NoPen);
-                                q.setBrush(fg);
-                                q.drawEllipse(QRectF(face.center() - QPointF(d / 2, d / 2), QSizeF(d, d)));
-                            });
+            paintDockButton(
+                p, r, control(index).checked, hover, pressed,
+                [d](QPainter& q, const QRectF& face, const QColor& fg) {
+                    q.setPen(Qt::NoPen);
+                    q.setBrush(fg);
+                    q.drawEllipse(QRectF(face.center() - QPointF(d / 2, d / 2), QSizeF(d, d)));
+                });
             return;
         }
         default: {
@@ -433,9 +477,10 @@ void ToolbarRoot::paintItem(QPainter& p, int index) const {
             paintDockButton(p, r, ctl.checked, hover, pressed,
                             [&](QPainter& q, const QRectF& face, const QColor& fg) {
                                 const QImage img = PaintKit::icon(symbol, fg, iconSize, dpr);
-                                q.drawImage(QRectF(face.center() - QPointF(iconSize / 2, iconSize / 2),
-                                                   QSizeF(iconSize, iconSize)),
-                                            img);
+                                q.drawImage(
+                                    QRectF(face.center() - QPointF(iconSize / 2, iconSize / 2),
+                                           QSizeF(iconSize, iconSize)),
+                                    img);
                             });
             return;
         }
@@ -448,7 +493,8 @@ void ToolbarRoot::paintBar(QPainter& p) const {
     p.save();
     p.translate(margin, margin);
     p.scale(effectiveScale(), effectiveScale());
-    for (int i = 0; i < int(layout_.items.size()); ++i) paintItem(p, i);
+    for (int i = 0; i < int(layout_.items.size()); ++i)
+        paintItem(p, i);
     p.restore();
 }
 

@@ -65,8 +65,9 @@ private:
     void paintBar(QPainter& p) const;
     void paintPill(QPainter& p) const;
     void paintItem(QPainter& p, int index) const;
-    void paintDockButton(QPainter& p, const QRectF& frame, bool checked, bool hover, bool pressed,
-                         const std::function<void(QPainter&, const QRectF&, const QColor&)>& content) const;
+    void paintDockButton(
+        QPainter& p, const QRectF& frame, bool checked, bool hover, bool pressed,
+        const std::function<void(QPainter&, const QRectF&, const QColor&)>& content) const;
 
     ToolbarModel* model_;
     AppController* controller_;

@@ -1,3 +1,5 @@
+#include "app/app_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -5,7 +7,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "app/app_controller.h"
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
 #include "support/controller_fixture.h"
@@ -81,8 +82,8 @@ TEST_F(Controller, StepSizeSnapsClampsAndSaves) {
         double from;
         int steps;
         double to;
-    } cases[] = {{24, +1, 24}, {3, -1, 3}, {4, +1, 5}, {4, -1, 3}, {6.5, +1, 8}, {6.5, -1, 3},
-                 {8, +1, 11},  {100, -1, 16}, {-5, +1, 5}, {9.5, +1, 11}};
+    } cases[] = {{24, +1, 24}, {3, -1, 3},  {4, +1, 5},    {4, -1, 3},  {6.5, +1, 8},
+                 {6.5, -1, 3}, {8, +1, 11}, {100, -1, 16}, {-5, +1, 5}, {9.5, +1, 11}};
     for (const Case& c : cases) {
         controller->size = c.from;
         controller->stepSize(c.steps);
@@ -117,7 +118,9 @@ TEST_F(Controller, DrawModeAndInkVisibilityAreIndependentSwitches) {
     started();
     auto clickThrough = [&] {
         for (OverlayWindow* o : controller->overlays()) {
-            if (o->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput) != !controller->draw) return false;
+            if (o->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput) !=
+                !controller->draw)
+                return false;
         }
         return true;
     };
@@ -154,7 +157,8 @@ TEST_F(Controller, OverlaysCreatedWhileHiddenOrInCursorModeTakeTheState) {
     started();
     controller->setCursorMode();
     controller->toggleOverlay();
-    for (OverlayWindow* o : controller->overlays()) delete o;
+    for (OverlayWindow* o : controller->overlays())
+        delete o;
     // Rebuilding now finds no overlays and creates them fresh in the current state.
     const_cast<std::vector<OverlayWindow*>&>(controller->overlays()).clear();
     controller->rebuildOverlays();
@@ -179,14 +183,15 @@ TEST_F(Controller, HotkeysAreNumberedDenselyInTableOrder) {
 
 TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {
     controller->settings.hotkeys["highlighter"] = "Ctrl+Nope";  // third action: does not parse
-    controller->settings.hotkeys["undo"] = "";                 // cleared: neither registered nor listed
+    controller->settings.hotkeys["undo"] = "";  // cleared: neither registered nor listed
     hotkeys->refuse.push_back(*Hotkey::parse("Ctrl+Shift+C"));  // clear: refused by the system
     started();
     EXPECT_EQ(controller->failedHotkeys(), (std::vector<std::string>{"Highlighter", "Clear all"}));
     EXPECT_EQ(controller->idToAction().at(2), "pen");
     EXPECT_EQ(controller->idToAction().at(3), "eraser");
     EXPECT_EQ(hotkeys->active.size(), 14u);
-    for (const auto& [number, id] : controller->idToAction()) EXPECT_NE(id, "undo");
+    for (const auto& [number, id] : controller->idToAction())
+        EXPECT_NE(id, "undo");
 }
 
 TEST_F(Controller, PressesRunTheirActionAfterTheCurrentEvent) {
@@ -236,8 +241,9 @@ TEST_F(Controller, CollapseTogglesAndSaves) {
 }
 
 TEST_F(Controller, StartTakesColourSizeAndToolbarStateFromTheSettings) {
-    config.write(config.settingsPath(),
-                 R"({"color":"#34C759","size":16,"dockSide":"top","collapsed":true,"palette":["#000000"]})");
+    config.write(
+        config.settingsPath(),
+        R"({"color":"#34C759","size":16,"dockSide":"top","collapsed":true,"palette":["#000000"]})");
     make();
     started();
     EXPECT_EQ(controller->size, 16);

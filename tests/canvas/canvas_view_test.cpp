@@ -1,8 +1,9 @@
+#include "canvas/canvas_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
-#include "canvas/canvas_view.h"
 #include "canvas/stroke_renderer.h"
 #include "diagnostics/sample_strokes.h"
 #include "support/mouse.h"
@@ -42,9 +43,9 @@ TEST_F(Canvas, PenClickCommitsADotWithOneStep) {
 
 TEST_F(Canvas, FreehandKeepsPointsAtLeastOneAndAHalfApart) {
     mouse.press({0, 0});
-    mouse.move({1, 0});     // 1 from (0,0): dropped
-    mouse.move({1.5, 0});   // 1.5: kept
-    mouse.move({2.9, 0});   // 1.4 from (1.5,0): dropped
+    mouse.move({1, 0});    // 1 from (0,0): dropped
+    mouse.move({1.5, 0});  // 1.5: kept
+    mouse.move({2.9, 0});  // 1.4 from (1.5,0): dropped
     mouse.move({10, 0});
     mouse.release({30, 0});  // the release point is not added
     ASSERT_EQ(view.strokes().size(), 1u);
@@ -111,7 +112,8 @@ TEST_F(Canvas, EveryShapeToolDrawsItsOutline) {
 }
 
 TEST_F(Canvas, EraserGestureIsOneHistoryStep) {
-    for (double y : {20.0, 40.0, 60.0, 200.0}) view.inject(line(y));
+    for (double y : {20.0, 40.0, 60.0, 200.0})
+        view.inject(line(y));
     const auto steps = view.history().undoStack().size();
     view.setTool(Tool::eraser);
     view.setPenSize(2);  // radius 6
@@ -129,8 +131,9 @@ TEST_F(Canvas, EraserGestureIsOneHistoryStep) {
 TEST_F(Canvas, EraseRadiusGrowsWithSize) {
     // A 4-wide line has reach radius + 2: with size 10 the radius is 14, so 16 away touches.
     view.setTool(Tool::eraser);
-    for (auto [size, distance, erased] : {std::tuple{10.0, 16.0, true}, std::tuple{10.0, 16.5, false},
-                                          std::tuple{2.0, 8.0, true}, std::tuple{2.0, 8.5, false}}) {
+    for (auto [size, distance, erased] :
+         {std::tuple{10.0, 16.0, true}, std::tuple{10.0, 16.5, false}, std::tuple{2.0, 8.0, true},
+          std::tuple{2.0, 8.5, false}}) {
         view.clear();
         view.inject(line(100));
         view.setPenSize(size);
@@ -243,7 +246,9 @@ TEST(CanvasCursor, ShapesAndSizes) {
 }
 
 // Rendering through the cached layer must give the same pixels as painting every stroke.
-QImage grabbed(CanvasView& view) { return view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+QImage grabbed(CanvasView& view) {
+    return view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 QImage direct(const CanvasView& view) {
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
@@ -257,21 +262,22 @@ TEST(CanvasRendering, SampleStrokesPixels) {
     CanvasView view;
     view.resize(640, 360);
     view.setPenSize(8);
-    for (const Stroke& s : sampleStrokes()) view.inject(s);
+    for (const Stroke& s : sampleStrokes())
+        view.inject(s);
     const QImage image = grabbed(view);
     EXPECT_EQ(image, direct(view));
 
     auto at = [&](int x, int y) { return image.pixelColor(x, y); };
     auto hex = [&](int x, int y) { return at(x, y).name().toStdString(); };
-    EXPECT_EQ(at(40, 80), QColor(255, 59, 48));             // pen wave starts opaque red
-    EXPECT_EQ(hex(600, 90), "#0a84ff");   // box edge
-    EXPECT_EQ(hex(560, 215), "#34c759");  // ellipse's right-most point
-    EXPECT_EQ(hex(180, 265), "#ffffff");  // on the arrow's shaft
-    const QColor highlight = at(40, 170);                   // highlighter wave at i = 0
+    EXPECT_EQ(at(40, 80), QColor(255, 59, 48));  // pen wave starts opaque red
+    EXPECT_EQ(hex(600, 90), "#0a84ff");          // box edge
+    EXPECT_EQ(hex(560, 215), "#34c759");         // ellipse's right-most point
+    EXPECT_EQ(hex(180, 265), "#ffffff");         // on the arrow's shaft
+    const QColor highlight = at(40, 170);        // highlighter wave at i = 0
     EXPECT_NEAR(highlight.alphaF(), 0.4, 0.02);
     EXPECT_GT(highlight.red(), 240);
     EXPECT_GT(highlight.green(), 200);
-    const QColor wash = at(200, 330);                       // empty area: the faint wash
+    const QColor wash = at(200, 330);  // empty area: the faint wash
     EXPECT_EQ(wash.alpha(), 3);
     EXPECT_EQ(wash.red(), 0);
 }
@@ -280,7 +286,8 @@ TEST(CanvasRendering, LayerStaysRightThroughEditsAndUndo) {
     CanvasView view;
     view.resize(640, 360);
     test::Mouse mouse(&view);
-    for (const Stroke& s : sampleStrokes()) view.inject(s);
+    for (const Stroke& s : sampleStrokes())
+        view.inject(s);
     grabbed(view);
     view.setTool(Tool::highlighter);
     mouse.drag({{20, 20}, {300, 200}, {500, 300}});

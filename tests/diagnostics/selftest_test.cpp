@@ -1,16 +1,19 @@
+#include "diagnostics/selftest.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QProcess>
 #include <sstream>
 
-#include "diagnostics/selftest.h"
 #include "support/temp_config.h"
 
 namespace sv {
 namespace {
 
-QStringList lines(const QByteArray& out) { return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts); }
+QStringList lines(const QByteArray& out) {
+    return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+}
 
 TEST(SelfTest, RealProcessPrintsAllChecksAndExitsZero) {
     test::TempConfig config;
@@ -58,8 +61,9 @@ TEST(SelfTest, RealProcessPrintsAllChecksAndExitsZero) {
 
 TEST(SelfTest, SelftestWinsOverOtherSwitches) {
     test::TempConfig config;
-    for (const QStringList& args : {QStringList{"--snapshot", config.home() + "/x", "--selftest"},
-                                    QStringList{"--selftest", "--snapshot", config.home() + "/x"}}) {
+    for (const QStringList& args :
+         {QStringList{"--snapshot", config.home() + "/x", "--selftest"},
+          QStringList{"--selftest", "--snapshot", config.home() + "/x"}}) {
         QProcess p;
         p.start(SKETCHVEIL_EXE, args);
         ASSERT_TRUE(p.waitForFinished(30000));

@@ -23,7 +23,8 @@ Outcome snapshot(const QString& dir) {
     p.setProcessEnvironment(env);
     p.start(SKETCHVEIL_EXE, {"--snapshot", dir});
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
+    return {p.exitCode(),
+            QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
 }
 
 TEST(Snapshot, WritesFourImagesIntoANewDirectory) {
@@ -31,8 +32,8 @@ TEST(Snapshot, WritesFourImagesIntoANewDirectory) {
     const QString dir = config.home() + "/shots/nested/";  // a trailing slash still works
     const Outcome run = snapshot(dir);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.lines, (QStringList{"wrote toolbar-left", "wrote toolbar-top", "wrote toolbar-collapsed",
-                                      "wrote canvas"}));
+    EXPECT_EQ(run.lines, (QStringList{"wrote toolbar-left", "wrote toolbar-top",
+                                      "wrote toolbar-collapsed", "wrote canvas"}));
     // Snapshot mode loads or creates the settings file like the program does.
     EXPECT_TRUE(QFile::exists(config.settingsPath()));
 

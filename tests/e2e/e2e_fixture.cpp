@@ -60,11 +60,13 @@ void SessionTest::TearDown() {
     if (HasFailure() && session_) {
         // What the screen showed when the test failed, for whoever reads the log.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string file = artifact(std::string(info->test_suite_name()) + "." + info->name() + ".png");
+        const std::string file =
+            artifact(std::string(info->test_suite_name()) + "." + info->name() + ".png");
         if (x().grab(x().screenRect()).toQImage().save(QString::fromStdString(file), "PNG")) {
             std::cerr << "screenshot: " << file << '\n';
         }
-        if (program_) std::cerr << "---- the program's output ----\n" << program_->log() << "----\n";
+        if (program_)
+            std::cerr << "---- the program's output ----\n" << program_->log() << "----\n";
     }
     program_.reset();
 }
@@ -79,8 +81,9 @@ void SessionTest::launch(std::vector<Rect> screens, const QJsonObject& settings)
     // The overlays appear before the program has grabbed its shortcuts; a press in between
     // would be lost. Ctrl+Shift+T (tuck the toolbar) is the last one it grabs.
     KeyGrabber probe(session().display());
-    ASSERT_TRUE(eventually([&] { return probe.heldByOthers(XK_t, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT); }))
-        << "the program never grabbed Ctrl+Shift+T";
+    ASSERT_TRUE(eventually([&] {
+        return probe.heldByOthers(XK_t, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT);
+    })) << "the program never grabbed Ctrl+Shift+T";
     // The pointer over the canvas is the pen's dot once the canvas takes input.
     ASSERT_TRUE(eventually([&] { return x().cursor().showsPenColour(); }))
         << "the pointer never showed the pen";
@@ -135,7 +138,9 @@ Rect around(const std::vector<Pt>& points, int radius, const Rect& screen) {
     return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
 }
 
-std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+std::string name(const Pt& p) {
+    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+}
 
 }  // namespace
 
@@ -143,7 +148,8 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
     const Image image = x().grab(around(points, radius, x().screenRect()));
     std::string missing;
     for (const Pt& p : points) {
-        if (image.countIn({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1}, isInk) == 0) {
+        if (image.countIn({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1}, isInk) ==
+            0) {
             missing += " " + name(p) + "=" + toString(Color::of(image.at(p.x, p.y)));
         }
     }
@@ -152,7 +158,8 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
 }
 
 ::testing::AssertionResult SessionTest::inkEventually(const std::vector<Pt>& points, int radius) {
-    if (eventually([&] { return static_cast<bool>(inkNow(points, radius)); })) return ::testing::AssertionSuccess();
+    if (eventually([&] { return static_cast<bool>(inkNow(points, radius)); }))
+        return ::testing::AssertionSuccess();
     return inkNow(points, radius);
 }
 
@@ -162,7 +169,8 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
     // The first pixel around p that is not the desktop, if any.
     const auto firstWrong = [&](const Pt& p) -> std::optional<Pt> {
         for (int y = std::max(p.y - radius, a.y); y <= std::min(p.y + radius, a.y + a.h - 1); ++y) {
-            for (int xx = std::max(p.x - radius, a.x); xx <= std::min(p.x + radius, a.x + a.w - 1); ++xx) {
+            for (int xx = std::max(p.x - radius, a.x); xx <= std::min(p.x + radius, a.x + a.w - 1);
+                 ++xx) {
                 if (!looksLikeDesktop(image.at(xx, y))) return Pt{xx, y};
             }
         }
@@ -170,13 +178,16 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
     };
     std::string wrong;
     for (const Pt& p : points) {
-        if (const auto w = firstWrong(p)) wrong += " " + name(*w) + "=" + toString(Color::of(image.at(w->x, w->y)));
+        if (const auto w = firstWrong(p))
+            wrong += " " + name(*w) + "=" + toString(Color::of(image.at(w->x, w->y)));
     }
     if (wrong.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "not the desktop (" << toString(desktop()) << ") near" << wrong;
+    return ::testing::AssertionFailure()
+           << "not the desktop (" << toString(desktop()) << ") near" << wrong;
 }
 
-::testing::AssertionResult SessionTest::desktopEventually(const std::vector<Pt>& points, int radius) {
+::testing::AssertionResult SessionTest::desktopEventually(const std::vector<Pt>& points,
+                                                          int radius) {
     if (eventually([&] { return static_cast<bool>(desktopNow(points, radius)); })) {
         return ::testing::AssertionSuccess();
     }
@@ -193,7 +204,8 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
         return n;
     };
     if (eventually([&] { return differing() == 0; })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differing() << " pixels of " << toString(before.area) << " changed";
+    return ::testing::AssertionFailure()
+           << differing() << " pixels of " << toString(before.area) << " changed";
 }
 
 ::testing::AssertionResult SessionTest::switchTool(std::uint32_t keysym) {
@@ -202,9 +214,10 @@ std::string name(const Pt& p) { return "(" + std::to_string(p.x) + "," + std::to
     x().sync();
     const CursorImage before = x().cursor();
     x().ctrlShift(keysym);
-    if (eventually([&] { return !(x().cursor() == before); }, 5s)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the pointer kept its shape (" << before.width << "x" << before.height
-                                         << ") after the shortcut";
+    if (eventually([&] { return !(x().cursor() == before); }, 5s))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the pointer kept its shape (" << before.width << "x"
+                                         << before.height << ") after the shortcut";
 }
 
 }  // namespace sv::e2e

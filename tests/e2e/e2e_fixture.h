@@ -41,7 +41,8 @@ protected:
     // its shortcuts and the pen's pointer. `settings` is the settings file it finds, if any.
     void launch(std::vector<Rect> screens = {}, const QJsonObject& settings = {});
 
-    // Within `radius` of every point there is ink, eventually; the failure names the points without.
+    // Within `radius` of every point there is ink, eventually; the failure names the points
+    // without.
     ::testing::AssertionResult inkEventually(const std::vector<Pt>& points, int radius = 2);
     // Around every point the screen shows the desktop, eventually.
     ::testing::AssertionResult desktopEventually(const std::vector<Pt>& points, int radius = 2);

@@ -63,8 +63,10 @@ TEST_F(FaultsTest, MonitorStormWhileAStrokeIsHeldLeavesOneOverlayPerMonitorAndTh
         x().moveTo({320 + i * 4, 600});
     }
     x().sync();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::cout << "[ storm    ] " << cycles << " removals and additions of B in " << took.count() << " ms\n";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    std::cout << "[ storm    ] " << cycles << " removals and additions of B in " << took.count()
+              << " ms\n";
     RecordProperty("storm_ms", static_cast<int>(took.count()));
     x().moveTo({800, 600});
     x().button(false);
@@ -77,7 +79,8 @@ TEST_F(FaultsTest, MonitorStormWhileAStrokeIsHeldLeavesOneOverlayPerMonitorAndTh
         << "one overlay per monitor, hidden ones included: " << describe(x().overlays());
     x().moveTo(rest);
     EXPECT_TRUE(looksAsBefore(before)) << "the ink on A changed in the storm";
-    EXPECT_TRUE(inkEventually(path({340, 600}, {760, 600}, 60), 0)) << "the stroke held through the storm";
+    EXPECT_TRUE(inkEventually(path({340, 600}, {760, 600}, 60), 0))
+        << "the stroke held through the storm";
 
     // And the overlay on B is a working one.
     x().drag(path({2220, 300}, {2820, 300}));
@@ -100,9 +103,11 @@ TEST_F(FaultsTest, PenShortcutThatCannotBeHadLeavesTheOthersWorking) {
         SCOPED_TRACE(c.name);
         KeymapGuard keymap(session());
         if (c.keyboardWithoutF12) session().removeKey("FK12");
-        ASSERT_NO_FATAL_FAILURE(launch({A, B}, QJsonObject{{"hotkeys", QJsonObject{{"pen", c.pen}}}}));
+        ASSERT_NO_FATAL_FAILURE(
+            launch({A, B}, QJsonObject{{"hotkeys", QJsonObject{{"pen", c.pen}}}}));
         KeyGrabber probe(session().display());
-        EXPECT_FALSE(probe.heldByOthers(XK_1, ctrlShift)) << "the pen's default Ctrl+Shift+1 is taken instead";
+        EXPECT_FALSE(probe.heldByOthers(XK_1, ctrlShift))
+            << "the pen's default Ctrl+Shift+1 is taken instead";
 
         ASSERT_TRUE(switchTool(XK_6));
         x().drag(path({400, 300}, {800, 600}, 20));
@@ -130,10 +135,12 @@ TEST_F(FaultsTest, KeyboardLayoutChangesWhileRunningAndTheShortcutsFollowTheKeyP
     // The program lets go of its grabs and takes them again after a keyboard change; a press in
     // between is lost, so each command is pressed until it shows. Undo, redo and clear of one
     // stroke do nothing more when pressed again.
-    const auto pressUntil = [&](xcb_keycode_t key, const std::function<::testing::AssertionResult()>& done) {
+    const auto pressUntil = [&](xcb_keycode_t key,
+                                const std::function<::testing::AssertionResult()>& done) {
         for (int attempt = 0; attempt < 10; ++attempt) {
             x().chord({ctrl, shift, key});
-            if (eventually([&] { return static_cast<bool>(done()); }, 1s)) return ::testing::AssertionSuccess();
+            if (eventually([&] { return static_cast<bool>(done()); }, 1s))
+                return ::testing::AssertionSuccess();
         }
         return done();
     };
@@ -147,7 +154,8 @@ TEST_F(FaultsTest, KeyboardLayoutChangesWhileRunningAndTheShortcutsFollowTheKeyP
     EXPECT_TRUE(pressUntil(yKey, there)) << "the key in Y's place did not redo";
 
     session().setLayout("us");
-    EXPECT_TRUE(pressUntil(x().keycode(XK_c), gone)) << "Ctrl+Shift+C did not clear after going back to US";
+    EXPECT_TRUE(pressUntil(x().keycode(XK_c), gone))
+        << "Ctrl+Shift+C did not clear after going back to US";
     EXPECT_TRUE(program().running());
 }
 

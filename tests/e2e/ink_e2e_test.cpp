@@ -34,8 +34,9 @@ TEST_F(InkTest, PenDragDrawsEightPixelsOfRedAndTheDesktopShowsEverywhereElse) {
     std::vector<Rect> skip = chrome();
     skip.push_back({285, 285, 631, 31});
     const auto skipped = [&](int px, int py) {
-        return std::any_of(skip.begin(), skip.end(),
-                           [&](const Rect& r) { return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h; });
+        return std::any_of(skip.begin(), skip.end(), [&](const Rect& r) {
+            return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
+        });
     };
     int wrong = 0;
     std::string first;
@@ -48,7 +49,8 @@ TEST_F(InkTest, PenDragDrawsEightPixelsOfRedAndTheDesktopShowsEverywhereElse) {
                 if (looksLikeDesktop(all.at(px, py)) || skipped(px, py)) continue;
                 if (wrong++ == 0) {
                     first = "(" + std::to_string(px) + "," + std::to_string(py) + ") is " +
-                            toString(Color::of(all.at(px, py))) + ", desktop " + toString(desktop());
+                            toString(Color::of(all.at(px, py))) + ", desktop " +
+                            toString(desktop());
                 }
             }
         }
@@ -80,10 +82,12 @@ TEST_F(InkTest, FastZigZagKeepsEverySpike) {
         }
         return out;
     };
-    ASSERT_TRUE(inkEventually({{left + spikes * pitch - 2, base}}, 3)) << "the stroke never appeared";
+    ASSERT_TRUE(inkEventually({{left + spikes * pitch - 2, base}}, 3))
+        << "the stroke never appeared";
     eventually([&] { return missing().empty(); }, 5s);
     const std::vector<int> lost = missing();
-    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << spikes << " spikes have no ink at their tip, the first is #"
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << spikes
+                              << " spikes have no ink at their tip, the first is #"
                               << (lost.empty() ? -1 : lost.front());
 }
 
@@ -97,7 +101,8 @@ TEST_F(InkTest, CursorModeLetsClicksThroughAndThePenShortcutDrawsAgain) {
     // While drawing the overlay takes the click: a dot of ink, nothing for the window.
     x().click(target);
     ASSERT_TRUE(inkEventually({target}));
-    EXPECT_FALSE(x().pendingEvent(pressed)) << "the window under the overlay got the click while drawing";
+    EXPECT_FALSE(x().pendingEvent(pressed))
+        << "the window under the overlay got the click while drawing";
 
     x().ctrlShift(XK_0);
     ASSERT_TRUE(eventually([&] { return x().inputShapeEmpty(overlay); }))
@@ -119,14 +124,17 @@ TEST_F(InkTest, SpaceShortcutTogglesBetweenDrawingAndClickingThrough) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const xcb_window_t overlay = x().viewableOverlays().front().id;
     x().ctrlShift(XK_space);
-    EXPECT_TRUE(eventually([&] { return x().inputShapeEmpty(overlay); })) << "still drawing after one press";
+    EXPECT_TRUE(eventually([&] { return x().inputShapeEmpty(overlay); }))
+        << "still drawing after one press";
     x().ctrlShift(XK_space);
-    EXPECT_TRUE(eventually([&] { return !x().inputShapeEmpty(overlay); })) << "still click-through after two presses";
+    EXPECT_TRUE(eventually([&] { return !x().inputShapeEmpty(overlay); }))
+        << "still click-through after two presses";
 }
 
 TEST_F(InkTest, UndoRedoAndClearShortcutsWorkOnTheStrokes) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    const std::vector<Pt> first = path({300, 300}, {900, 300}, 100), second = path({300, 600}, {900, 600}, 100);
+    const std::vector<Pt> first = path({300, 300}, {900, 300}, 100),
+                          second = path({300, 600}, {900, 600}, 100);
     x().drag(path({300, 300}, {900, 300}));
     x().drag(path({300, 600}, {900, 600}));
     ASSERT_TRUE(inkEventually(first, 0));
@@ -161,7 +169,8 @@ TEST_F(InkTest, HideShortcutUnmapsTheOverlayAndShowingAgainBringsBackTheSameInk)
     EXPECT_TRUE(desktopEventually(along, 5));
 
     x().ctrlShift(XK_d);
-    ASSERT_TRUE(program().waitForOverlays({x().screenRect()})) << "overlays: " << describe(x().overlays());
+    ASSERT_TRUE(program().waitForOverlays({x().screenRect()}))
+        << "overlays: " << describe(x().overlays());
     EXPECT_TRUE(looksAsBefore(before)) << "the stroke looks different after showing the ink again";
 }
 
@@ -169,13 +178,15 @@ TEST_F(InkTest, BoxShortcutDrawsAnOutlineAndTheEraserTakesItAwayWhole) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(switchTool(XK_6));
     x().drag(path({400, 300}, {800, 600}, 20));
-    const std::vector<Pt> edges{{600, 300}, {600, 600}, {400, 450}, {800, 450}, {420, 300}, {800, 580}};
+    const std::vector<Pt> edges{{600, 300}, {600, 600}, {400, 450},
+                                {800, 450}, {420, 300}, {800, 580}};
     EXPECT_TRUE(inkEventually(edges, 0));
     EXPECT_TRUE(desktopEventually({{600, 450}}, 130)) << "the box is not hollow";
 
     ASSERT_TRUE(switchTool(XK_3));
     x().click({600, 301});
-    EXPECT_TRUE(desktopEventually(edges, 6)) << "one click of the eraser on an edge leaves part of the box";
+    EXPECT_TRUE(desktopEventually(edges, 6))
+        << "one click of the eraser on an edge leaves part of the box";
 }
 
 TEST_F(InkTest, LineOvalAndArrowShortcutsEachDrawTheirShape) {
@@ -186,10 +197,24 @@ TEST_F(InkTest, LineOvalAndArrowShortcutsEachDrawTheirShape) {
         std::vector<Pt> ink, bare;
     };
     const std::vector<Case> cases{
-        {"line", XK_5, {300, 200}, {700, 400}, {{350, 225}, {500, 300}, {650, 375}}, {{500, 260}, {500, 340}}},
-        {"oval", XK_7, {900, 200}, {1300, 500}, {{1100, 200}, {1100, 500}, {900, 350}, {1300, 350}}, {{1100, 350}}},
+        {"line",
+         XK_5,
+         {300, 200},
+         {700, 400},
+         {{350, 225}, {500, 300}, {650, 375}},
+         {{500, 260}, {500, 340}}},
+        {"oval",
+         XK_7,
+         {900, 200},
+         {1300, 500},
+         {{1100, 200}, {1100, 500}, {900, 350}, {1300, 350}},
+         {{1100, 350}}},
         // The head's barbs point back 0.45 rad either side of the shaft, 32 pixels long at size 8.
-        {"arrow", XK_8, {300, 700}, {800, 700}, {{550, 700}, {797, 700}, {780, 710}, {780, 690}},
+        {"arrow",
+         XK_8,
+         {300, 700},
+         {800, 700},
+         {{550, 700}, {797, 700}, {780, 710}, {780, 690}},
          {{780, 725}, {780, 675}, {550, 720}}},
     };
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -237,7 +262,8 @@ private:
 TEST_F(InkTest, ShortcutsStillWorkWithCapsLockOrNumLockOn) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const std::uint16_t plain = x().modifierState();
-    for (const auto& [name, keysym] : {std::pair{"Caps Lock", XK_Caps_Lock}, std::pair{"Num Lock", XK_Num_Lock}}) {
+    for (const auto& [name, keysym] :
+         {std::pair{"Caps Lock", XK_Caps_Lock}, std::pair{"Num Lock", XK_Num_Lock}}) {
         SCOPED_TRACE(name);
         LockOn lock(x(), keysym);
         ASSERT_NE(x().modifierState(), plain) << "the lock did not switch on";
@@ -262,10 +288,12 @@ TEST_F(InkTest, RefusedShortcutKeepsNoneOfItsGrabs) {
 TEST_F(InkTest, SizeShortcutsSaveTheNextSizeAndTheNextStrokeUsesIt) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const auto savedSize = [&] { return program().settings().value("size").toDouble(-1); };
-    ASSERT_TRUE(eventually([&] { return savedSize() == 8; })) << "settings file: " << readFile(program().settingsPath());
+    ASSERT_TRUE(eventually([&] { return savedSize() == 8; }))
+        << "settings file: " << readFile(program().settingsPath());
 
     x().ctrlShift(XK_Up);
-    EXPECT_TRUE(eventually([&] { return savedSize() == 11; })) << "size " << savedSize() << " after Ctrl+Shift+Up";
+    EXPECT_TRUE(eventually([&] { return savedSize() == 11; }))
+        << "size " << savedSize() << " after Ctrl+Shift+Up";
     x().drag(path({300, 300}, {900, 300}));
     ASSERT_TRUE(inkEventually({{600, 300}}, 0));
     const int width = strokeWidthAt(600, 300);

@@ -27,7 +27,8 @@ protected:
 
 TEST_F(MonitorsTest, OneUndoTakesBackTheLastStrokeOnEveryMonitor) {
     ASSERT_NO_FATAL_FAILURE(launch({A, B}));
-    const std::vector<Pt> onA = path({300, 300}, {900, 300}, 100), onB = path({2220, 300}, {2820, 300}, 100);
+    const std::vector<Pt> onA = path({300, 300}, {900, 300}, 100),
+                          onB = path({2220, 300}, {2820, 300}, 100);
     x().drag(path({300, 300}, {900, 300}));
     x().drag(path({2220, 300}, {2820, 300}));
     ASSERT_TRUE(inkEventually(onA, 0));
@@ -51,14 +52,16 @@ TEST_F(MonitorsTest, OverlaysFollowMonitorsAddedAndRemovedAndTheInkOnAStays) {
     const Image inkOnA = x().grab({280, 280, 640, 40});
 
     session().addMonitor({"C", C});
-    EXPECT_TRUE(program().waitForOverlays({A, B, C})) << "after adding C: " << describe(x().overlays());
+    EXPECT_TRUE(program().waitForOverlays({A, B, C}))
+        << "after adding C: " << describe(x().overlays());
     EXPECT_TRUE(looksAsBefore(inkOnA)) << "after adding C";
     // The new monitor's overlay takes ink like the others.
     x().drag(path({4140, 300}, {4740, 300}));
     EXPECT_TRUE(inkEventually({{4440, 300}}, 0));
 
     session().removeMonitor("B");
-    EXPECT_TRUE(program().waitForOverlays({A, C})) << "after removing B: " << describe(x().overlays());
+    EXPECT_TRUE(program().waitForOverlays({A, C}))
+        << "after removing B: " << describe(x().overlays());
     EXPECT_TRUE(eventually([&] { return x().overlays().size() == 2; }))
         << "one overlay per monitor, hidden ones included: " << describe(x().overlays());
     EXPECT_TRUE(looksAsBefore(inkOnA)) << "after removing B";
@@ -79,13 +82,15 @@ TEST_F(MonitorsTest, HorizontalBarDrawsSmallerOnASmallMonitorItEndsUpOn) {
         {"the big monitor is unplugged",
          [&] {
              session().setMonitors({{"S", small, true}});
-             ASSERT_TRUE(program().waitForOverlays({small})) << "overlays: " << describe(x().overlays());
+             ASSERT_TRUE(program().waitForOverlays({small}))
+                 << "overlays: " << describe(x().overlays());
          }},
         // Tucked away the toolbar is small enough to dock anywhere; opened there, the bar follows.
         {"the toolbar is tucked, dragged to the small monitor's bottom and opened",
          [&] {
              const Rect bar = toolbar()->geometry;
-             // The tuck button is the second of the bar, as in the vertical one: (74, 28) on the card.
+             // The tuck button is the second of the bar, as in the vertical one: (74, 28) on the
+             // card.
              x().click({bar.x + margin + 74, bar.y + margin + 28});
              std::optional<WindowInfo> pill;
              ASSERT_TRUE(eventually([&] { return (pill = toolbar()) && pill->geometry.w == 82; }))
@@ -115,12 +120,14 @@ TEST_F(MonitorsTest, HorizontalBarDrawsSmallerOnASmallMonitorItEndsUpOn) {
             const auto bar = toolbar();
             if (!bar) return false;
             panel = bar->geometry;
-            const Rect card{panel.x + margin, panel.y + margin, panel.w - 2 * margin, panel.h - 2 * margin};
+            const Rect card{panel.x + margin, panel.y + margin, panel.w - 2 * margin,
+                            panel.h - 2 * margin};
             return panel.w > panel.h && panel.w <= small.w - 8 + 2 * margin && card.x >= small.x &&
-                   card.x + card.w <= small.x + small.w && card.y >= small.y && card.y + card.h <= small.y + small.h;
+                   card.x + card.w <= small.x + small.w && card.y >= small.y &&
+                   card.y + card.h <= small.y + small.h;
         };
-        EXPECT_TRUE(eventually(fits)) << "the horizontal bar does not fit the small monitor " << toString(small)
-                                      << ": panel " << toString(panel);
+        EXPECT_TRUE(eventually(fits)) << "the horizontal bar does not fit the small monitor "
+                                      << toString(small) << ": panel " << toString(panel);
         program_.reset();
     }
 }

@@ -35,20 +35,22 @@ std::vector<std::string> mergedEnvironment(const EnvChanges& changes) {
         }
     }
     std::vector<std::string> out;
-    for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
+    for (const auto& [name, value] : vars)
+        out.push_back(name + "=" + value);
     return out;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> out;
-    for (auto& s : strings) out.push_back(s.data());
+    for (auto& s : strings)
+        out.push_back(s.data());
     out.push_back(nullptr);
     return out;
 }
 
 // Everything the child does between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeChild(pid_t parent, char* const* argv, char* const* envp, const char* logPath,
-                              int inheritFd) {
+[[noreturn]] void becomeChild(pid_t parent, char* const* argv, char* const* envp,
+                              const char* logPath, int inheritFd) {
     // The test may die by a signal or a crash; its helpers must not outlive it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
@@ -81,12 +83,17 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed: " + std::string(std::strerror(errno)));
-    if (pid_ == 0) becomeChild(parent, argp.data(), envp.data(), logPath.c_str(), options.inheritFd);
+    if (pid_ == 0)
+        becomeChild(parent, argp.data(), envp.data(), logPath.c_str(), options.inheritFd);
 }
 
-Process::~Process() { stop(); }
+Process::~Process() {
+    stop();
+}
 
-Process::Process(Process&& other) noexcept : pid_(other.pid_), status_(other.status_) { other.pid_ = -1; }
+Process::Process(Process&& other) noexcept : pid_(other.pid_), status_(other.status_) {
+    other.pid_ = -1;
+}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
@@ -121,7 +128,8 @@ void Process::stop(std::chrono::milliseconds grace) {
     }
 }
 
-int runCommand(const std::vector<std::string>& argv, const EnvChanges& env, std::chrono::milliseconds timeout) {
+int runCommand(const std::vector<std::string>& argv, const EnvChanges& env,
+               std::chrono::milliseconds timeout) {
     Process p(argv, {env, {}, -1});
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (p.running() && std::chrono::steady_clock::now() < deadline) {
@@ -137,7 +145,8 @@ int runCommand(const std::vector<std::string>& argv, const EnvChanges& env, std:
 
 TempDir::TempDir(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
     path_ = pattern;
 }
 

@@ -19,8 +19,8 @@ class Process {
 public:
     struct Options {
         EnvChanges env;
-        std::string logPath;   // stdout and stderr go here; /dev/null when empty
-        int inheritFd = -1;    // one descriptor the child keeps open (Xvfb's -displayfd)
+        std::string logPath;  // stdout and stderr go here; /dev/null when empty
+        int inheritFd = -1;   // one descriptor the child keeps open (Xvfb's -displayfd)
     };
 
     Process() = default;

@@ -11,7 +11,9 @@ namespace sv::e2e {
 
 namespace {
 
-bool byPosition(const Rect& a, const Rect& b) { return std::tie(a.x, a.y, a.w, a.h) < std::tie(b.x, b.y, b.w, b.h); }
+bool byPosition(const Rect& a, const Rect& b) {
+    return std::tie(a.x, a.y, a.w, a.h) < std::tie(b.x, b.y, b.w, b.h);
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ Sketchveil::Sketchveil(XSession& session, const QJsonObject& settings)
     EnvChanges env = session.env();
     env["XDG_CONFIG_HOME"] = config_.path();
     env["XDG_RUNTIME_DIR"] = runtime_.path();
-    // The program picks the X11 platform itself; a platform chosen for other tests must not leak in.
+    // The program picks the X11 platform itself; a platform chosen for other tests must not leak
+    // in.
     env["QT_QPA_PLATFORM"] = std::nullopt;
     process_ = Process({SKETCHVEIL_EXE}, {env, logPath_, -1});
 }
@@ -35,13 +38,15 @@ Sketchveil::~Sketchveil() {
     eventually([&] { return session_.x().overlays().empty(); }, 5s);
 }
 
-bool Sketchveil::waitForOverlays(const std::vector<Rect>& screens, std::chrono::milliseconds timeout) {
+bool Sketchveil::waitForOverlays(const std::vector<Rect>& screens,
+                                 std::chrono::milliseconds timeout) {
     std::vector<Rect> wanted = screens;
     std::sort(wanted.begin(), wanted.end(), byPosition);
     return eventually(
         [&] {
             std::vector<Rect> shown;
-            for (const WindowInfo& o : session_.x().viewableOverlays()) shown.push_back(o.geometry);
+            for (const WindowInfo& o : session_.x().viewableOverlays())
+                shown.push_back(o.geometry);
             std::sort(shown.begin(), shown.end(), byPosition);
             return shown == wanted;
         },

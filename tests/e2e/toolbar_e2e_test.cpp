@@ -36,15 +36,18 @@ protected:
         });
         if (ok) return ::testing::AssertionSuccess();
         const auto t = programWindow("Sketchveil toolbar");
-        return ::testing::AssertionFailure() << "the toolbar panel is " << (t ? toString(t->geometry) : "not shown")
-                                             << ", not " << w << "x" << h;
+        return ::testing::AssertionFailure()
+               << "the toolbar panel is " << (t ? toString(t->geometry) : "not shown") << ", not "
+               << w << "x" << h;
     }
     static Rect cardOf(const Rect& panel) {
         return {panel.x + margin, panel.y + margin, panel.w - 2 * margin, panel.h - 2 * margin};
     }
     static Pt on(const Rect& card, Pt c) { return {card.x + c.x, card.y + c.y}; }
 
-    std::string savedText(const char* key) { return program().settings().value(key).toString().toStdString(); }
+    std::string savedText(const char* key) {
+        return program().settings().value(key).toString().toStdString();
+    }
 };
 
 TEST_F(ToolbarTest, ShowsAboveTheOverlayWithItsCardOnScreen) {
@@ -55,7 +58,9 @@ TEST_F(ToolbarTest, ShowsAboveTheOverlayWithItsCardOnScreen) {
     EXPECT_EQ(panel.x, 4 - margin);
 
     const std::vector<xcb_window_t> stack = x().rootChildren();
-    const auto position = [&](xcb_window_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+    const auto position = [&](xcb_window_t w) {
+        return std::find(stack.begin(), stack.end(), w) - stack.begin();
+    };
     const auto toolbar = programWindow("Sketchveil toolbar");
     ASSERT_TRUE(toolbar);
     for (const WindowInfo& o : x().viewableOverlays()) {
@@ -64,13 +69,16 @@ TEST_F(ToolbarTest, ShowsAboveTheOverlayWithItsCardOnScreen) {
 
     // Halfway down, the card's face is plain #252038 beside the controls.
     const Rect card = cardOf(panel);
-    const std::vector<Pt> face{{card.x + 4, card.y + card.h / 2}, {card.x + 3, card.y + card.h / 2 + 20}};
+    const std::vector<Pt> face{{card.x + 4, card.y + card.h / 2},
+                               {card.x + 3, card.y + card.h / 2 + 20}};
     const auto shown = [&] {
-        return std::all_of(face.begin(), face.end(),
-                           [&](const Pt& p) { return Color::of(x().pixel(p.x, p.y)).near({0x25, 0x20, 0x38}, 10); });
+        return std::all_of(face.begin(), face.end(), [&](const Pt& p) {
+            return Color::of(x().pixel(p.x, p.y)).near({0x25, 0x20, 0x38}, 10);
+        });
     };
-    EXPECT_TRUE(eventually(shown)) << "the card shows " << toString(Color::of(x().pixel(face[0].x, face[0].y)))
-                                   << " at " << face[0].x << "," << face[0].y;
+    EXPECT_TRUE(eventually(shown))
+        << "the card shows " << toString(Color::of(x().pixel(face[0].x, face[0].y))) << " at "
+        << face[0].x << "," << face[0].y;
 }
 
 // The panel's margin around the card is see-through for the pointer too: a stroke may start there.
@@ -90,7 +98,8 @@ TEST_F(ToolbarTest, PenStrokeMayStartInTheMarginBesideTheCard) {
         const Color c = Color::of(p);
         return c.r > 0xb0 && c.g < 0x50 && c.b < 0x50;
     };
-    EXPECT_GT(x().grab({start.x - 2, y - 2, 5, 5}).count(reddish), 0) << "no ink where the stroke started";
+    EXPECT_GT(x().grab({start.x - 2, y - 2, 5, 5}).count(reddish), 0)
+        << "no ink where the stroke started";
 }
 
 TEST_F(ToolbarTest, BoxButtonMakesTheNextDragABox) {
@@ -142,7 +151,8 @@ TEST_F(ToolbarTest, QuickDragAwayFromTheEdgesFloatsTheToolbarWhereThePointerWent
     };
     const auto near = [](int got, int wanted) { return got <= wanted && got >= wanted - 20; };
     EXPECT_TRUE(eventually([&] { return near(moved().x, dx) && near(moved().y, dy); }))
-        << "the pointer moved by " << dx << "," << dy << "; the toolbar by " << moved().x << "," << moved().y;
+        << "the pointer moved by " << dx << "," << dy << "; the toolbar by " << moved().x << ","
+        << moved().y;
     EXPECT_TRUE(eventually([&] { return savedText("dockSide") == "Float"; }))
         << "settings file: " << readFile(program().settingsPath());
 }
@@ -181,7 +191,8 @@ TEST_F(ToolbarTest, TipShowsBesideTheHoveredButtonAndGoesWhenThePointerLeaves) {
     // Docked left, the tip goes to the right of the pointer, 14 pixels away, centred on it.
     EXPECT_EQ(r.x - at.x, 14) << "tip at " << toString(r);
     EXPECT_LE(std::abs(r.y + r.h / 2 - at.y), 1) << "tip at " << toString(r);
-    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 1920 && r.y + r.h <= 1080) << "tip at " << toString(r);
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 1920 && r.y + r.h <= 1080)
+        << "tip at " << toString(r);
     EXPECT_TRUE(tip->overrideRedirect);
 
     x().moveTo({600, 500});

@@ -59,24 +59,28 @@ protected:
     void cursorMode() {
         const xcb_window_t overlay = x().viewableOverlays().front().id;
         x().ctrlShift(XK_0);
-        ASSERT_TRUE(eventually([&] { return x().inputShapeEmpty(overlay); })) << "Ctrl+Shift+0 kept drawing";
+        ASSERT_TRUE(eventually([&] { return x().inputShapeEmpty(overlay); }))
+            << "Ctrl+Shift+0 kept drawing";
     }
 
     bool ownWindow(xcb_window_t w) {
-        return x().cardinalProperty(w, "_NET_WM_PID") == static_cast<std::uint32_t>(program().pid());
+        return x().cardinalProperty(w, "_NET_WM_PID") ==
+               static_cast<std::uint32_t>(program().pid());
     }
 
     // The program's icon: a window it made, embedded by the tray host into a window of its own.
     std::optional<xcb_window_t> trayIcon() {
         for (xcb_window_t w : x().descendants(x().root())) {
-            if (x().parent(w) == x().root() || !x().hasProperty(w, "_XEMBED_INFO") || !ownWindow(w)) continue;
+            if (x().parent(w) == x().root() || !x().hasProperty(w, "_XEMBED_INFO") || !ownWindow(w))
+                continue;
             if (x().info(w).viewable) return w;
         }
         return std::nullopt;
     }
 
     bool insideTint2(xcb_window_t w) {
-        for (xcb_window_t p = x().parent(w); p != XCB_WINDOW_NONE && p != x().root(); p = x().parent(p)) {
+        for (xcb_window_t p = x().parent(w); p != XCB_WINDOW_NONE && p != x().root();
+             p = x().parent(p)) {
             if (x().title(p) == "tint2") return true;
         }
         return false;
@@ -95,8 +99,8 @@ protected:
     std::optional<Rect> menuRect() {
         for (xcb_window_t w : x().rootChildren()) {
             const WindowInfo info = x().info(w);
-            if (info.viewable && info.overrideRedirect && info.geometry.w > 40 && x().title(w) == "Sketchveil" &&
-                ownWindow(w)) {
+            if (info.viewable && info.overrideRedirect && info.geometry.w > 40 &&
+                x().title(w) == "Sketchveil" && ownWindow(w)) {
                 return info.geometry;
             }
         }
@@ -116,8 +120,9 @@ protected:
             return rows.size() == itemCount;
         });
         if (shown) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no menu of " << itemCount << " entries after a click on the icon ("
-                                             << rows.size() << " rows of text in " << toString(menu) << ")";
+        return ::testing::AssertionFailure()
+               << "no menu of " << itemCount << " entries after a click on the icon ("
+               << rows.size() << " rows of text in " << toString(menu) << ")";
     }
 
     void click(const Rect& menu, const std::vector<std::pair<int, int>>& rows, Item item) {
@@ -147,7 +152,8 @@ TEST_F(TrayTest, IconSitsInTheTrayAndItsMenuHidesShowsAndClearsTheInk) {
     const auto iconWindow = trayIcon();
     ASSERT_TRUE(iconWindow);
     EXPECT_TRUE(insideTint2(*iconWindow)) << "the icon is not in tint2's panel";
-    EXPECT_TRUE(icon.x >= 1920 - 240 && icon.y >= 1080 - 32 && icon.x + icon.w <= 1920 && icon.y + icon.h <= 1080)
+    EXPECT_TRUE(icon.x >= 1920 - 240 && icon.y >= 1080 - 32 && icon.x + icon.w <= 1920 &&
+                icon.y + icon.h <= 1080)
         << "the icon is at " << toString(icon) << ", not in the panel in the lower right corner";
 
     ASSERT_NO_FATAL_FAILURE(choose(Item::toggleInk));
@@ -167,7 +173,8 @@ TEST_F(TrayTest, IconSitsInTheTrayAndItsMenuHidesShowsAndClearsTheInk) {
     ASSERT_NO_FATAL_FAILURE(click(menu, rows, Item::clear));
 
     ASSERT_NO_FATAL_FAILURE(choose(Item::toggleInk));
-    ASSERT_TRUE(program().waitForOverlays({x().screenRect()})) << "overlays: " << describe(x().overlays());
+    ASSERT_TRUE(program().waitForOverlays({x().screenRect()}))
+        << "overlays: " << describe(x().overlays());
     EXPECT_TRUE(desktopEventually(along, 5)) << "the ink is back after Clear";
 }
 
@@ -190,11 +197,13 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
 
     // Another application has the keyboard: the box shortcut is a key press for it, nothing else.
     x().click(other.centre());
-    ASSERT_TRUE(eventually([&] { return x().inputFocus() == other.id(); })) << "the test window did not get focus";
+    ASSERT_TRUE(eventually([&] { return x().inputFocus() == other.id(); }))
+        << "the test window did not get focus";
     const xcb_keycode_t six = x().keycode(XK_6);
     x().ctrlShift(XK_6);
     EXPECT_TRUE(x().waitForEvent([&](const xcb_generic_event_t& e) {
-        return other.isKeyPress(e) && reinterpret_cast<const xcb_key_press_event_t&>(e).detail == six;
+        return other.isKeyPress(e) &&
+               reinterpret_cast<const xcb_key_press_event_t&>(e).detail == six;
     })) << "Ctrl+Shift+6 did not reach the focused window";
 
     // The recorders are the white fields of the rows, one per command in table order.
@@ -229,12 +238,14 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
             }
         }
         return fields.size() == 17;
-    })) << fields.size() << " recorder fields found, not 17";
+    })) << fields.size()
+        << " recorder fields found, not 17";
     const auto centreOf = [](const Rect& r) { return Pt{r.x + 40, r.y + r.h / 2}; };
     const Rect penField = fields[1], redoField = fields[10];
 
     x().click(centreOf(penField));
-    ASSERT_TRUE(eventually([&] { return x().inputFocus() != other.id(); })) << "the settings window got no focus";
+    ASSERT_TRUE(eventually([&] { return x().inputFocus() != other.id(); }))
+        << "the settings window got no focus";
     x().ctrlShift(XK_k);
 
     // A combination another row has: refused with a red line that says so.
@@ -244,9 +255,11 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
         const Color c = Color::of(p);
         return c.r > 0xd0 && c.g < 0x90 && c.b < 0x90;
     };
-    EXPECT_TRUE(eventually([&] { return x().grab(client).count(red) > 30; })) << "no red message in the window";
+    EXPECT_TRUE(eventually([&] { return x().grab(client).count(red) > 30; }))
+        << "no red message in the window";
     const Rect frame = x().info(x().topLevelOf(*window)).geometry;
-    EXPECT_TRUE(x().grab(frame).toQImage().save(QString::fromStdString(artifact("settings-conflict.png")), "PNG"));
+    EXPECT_TRUE(x().grab(frame).toQImage().save(
+        QString::fromStdString(artifact("settings-conflict.png")), "PNG"));
 
     // Save is the last button of the bottom row.
     x().click({client.x + client.w - 56, client.y + client.h - 28});
@@ -265,13 +278,15 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
 
     ASSERT_TRUE(eventually([&] { return probe.heldByOthers(XK_k, ctrlShift); }))
         << "the program did not take Ctrl+Shift+K after Save";
-    EXPECT_FALSE(probe.heldByOthers(XK_1, ctrlShift)) << "the program still holds the pen's old Ctrl+Shift+1";
+    EXPECT_FALSE(probe.heldByOthers(XK_1, ctrlShift))
+        << "the program still holds the pen's old Ctrl+Shift+1";
 
     // The box shortcut pressed while the window was open changed nothing: back to drawing, it
     // is still the pen.
     const xcb_window_t overlay = x().viewableOverlays().front().id;
     x().ctrlShift(XK_space);
-    ASSERT_TRUE(eventually([&] { return !x().inputShapeEmpty(overlay); })) << "Ctrl+Shift+Space did not draw";
+    ASSERT_TRUE(eventually([&] { return !x().inputShapeEmpty(overlay); }))
+        << "Ctrl+Shift+Space did not draw";
     x().drag(path({300, 300}, {700, 600}, 10));
     EXPECT_TRUE(inkEventually({{500, 450}})) << "not a freehand stroke";
 

@@ -35,7 +35,8 @@ std::string toString(const Rect& r) {
 }
 
 bool Color::near(const Color& o, int tolerance) const {
-    return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+    return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
+           std::abs(b - o.b) <= tolerance;
 }
 
 std::string toString(const Color& c) {
@@ -44,18 +45,22 @@ std::string toString(const Color& c) {
     return buf;
 }
 
-bool isInk(std::uint32_t pixel) { return Color::of(pixel).near({0xFF, 0x3B, 0x30}, 0x18); }
+bool isInk(std::uint32_t pixel) {
+    return Color::of(pixel).near({0xFF, 0x3B, 0x30}, 0x18);
+}
 
 int Image::count(const std::function<bool(std::uint32_t)>& pred) const {
     int n = 0;
-    for (std::uint32_t p : pixels) n += pred(p) ? 1 : 0;
+    for (std::uint32_t p : pixels)
+        n += pred(p) ? 1 : 0;
     return n;
 }
 
 int Image::countIn(const Rect& r, const std::function<bool(std::uint32_t)>& pred) const {
     int n = 0;
     for (int y = std::max(r.y, area.y); y < std::min(r.y + r.h, area.y + area.h); ++y) {
-        for (int x = std::max(r.x, area.x); x < std::min(r.x + r.w, area.x + area.w); ++x) n += pred(at(x, y)) ? 1 : 0;
+        for (int x = std::max(r.x, area.x); x < std::min(r.x + r.w, area.x + area.w); ++x)
+            n += pred(at(x, y)) ? 1 : 0;
     }
     return n;
 }
@@ -93,7 +98,8 @@ XClient::XClient(const std::string& display) {
     }
     const xcb_setup_t* setup = xcb_get_setup(c_);
     root_ = xcb_setup_roots_iterator(setup).data->root;
-    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) throw std::runtime_error("unexpected image byte order");
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        throw std::runtime_error("unexpected image byte order");
     keys_ = std::make_unique<KeySymbols>(c_);
 }
 
@@ -111,11 +117,13 @@ void XClient::sync() {
     std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
-// ---- input ---------------------------------------------------------------------------------------
+// ---- input
+// ---------------------------------------------------------------------------------------
 
 xcb_keycode_t XClient::keycode(std::uint32_t keysym) {
     Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(keys_->table, keysym));
-    if (!codes || codes.get()[0] == XCB_NO_SYMBOL) throw std::runtime_error("no keycode for keysym " + std::to_string(keysym));
+    if (!codes || codes.get()[0] == XCB_NO_SYMBOL)
+        throw std::runtime_error("no keycode for keysym " + std::to_string(keysym));
     return codes.get()[0];
 }
 
@@ -125,12 +133,13 @@ void XClient::moveTo(int x, int y) {
 }
 
 void XClient::button(bool down) {
-    xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
-                        0);
+    xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME,
+                        XCB_WINDOW_NONE, 0, 0, 0);
 }
 
 void XClient::key(xcb_keycode_t code, bool down) {
-    xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
+                        XCB_WINDOW_NONE, 0, 0, 0);
 }
 
 void XClient::tap(std::uint32_t keysym) {
@@ -142,12 +151,14 @@ void XClient::tap(std::uint32_t keysym) {
 }
 
 std::uint16_t XClient::modifierState() {
-    Reply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr));
+    Reply<xcb_query_pointer_reply_t> r(
+        xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr));
     return r ? static_cast<std::uint16_t>(r->mask & 0xff) : 0;
 }
 
 void XClient::ctrlShift(std::uint32_t keysym) {
-    const xcb_keycode_t ctrl = keycode(XK_Control_L), shift = keycode(XK_Shift_L), k = keycode(keysym);
+    const xcb_keycode_t ctrl = keycode(XK_Control_L), shift = keycode(XK_Shift_L),
+                        k = keycode(keysym);
     key(ctrl, true);
     key(shift, true);
     key(k, true);
@@ -162,7 +173,8 @@ void XClient::drag(const std::vector<Pt>& path) {
     if (path.empty()) return;
     moveTo(path.front());
     button(true);
-    for (std::size_t i = 1; i < path.size(); ++i) moveTo(path[i]);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        moveTo(path[i]);
     button(false);
     xcb_flush(c_);
     sync();
@@ -177,19 +189,23 @@ void XClient::click(Pt p) {
 }
 
 void XClient::chord(const std::vector<xcb_keycode_t>& keys) {
-    for (xcb_keycode_t k : keys) key(k, true);
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k) key(*k, false);
+    for (xcb_keycode_t k : keys)
+        key(k, true);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+        key(*k, false);
     xcb_flush(c_);
     sync();
 }
 
-// ---- pixels --------------------------------------------------------------------------------------
+// ---- pixels
+// --------------------------------------------------------------------------------------
 
 Image XClient::grab(const Rect& area) {
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         c_,
-        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(area.x), static_cast<int16_t>(area.y),
-                      static_cast<uint16_t>(area.w), static_cast<uint16_t>(area.h), ~0U),
+        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(area.x),
+                      static_cast<int16_t>(area.y), static_cast<uint16_t>(area.w),
+                      static_cast<uint16_t>(area.h), ~0U),
         nullptr));
     if (!reply) throw std::runtime_error("GetImage failed for " + toString(area));
     const std::size_t n = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
@@ -198,24 +214,29 @@ Image XClient::grab(const Rect& area) {
     }
     Image image{area, std::vector<std::uint32_t>(n)};
     std::memcpy(image.pixels.data(), xcb_get_image_data(reply.get()), n * 4);
-    for (auto& p : image.pixels) p &= 0xffffff;
+    for (auto& p : image.pixels)
+        p &= 0xffffff;
     return image;
 }
 
-std::uint32_t XClient::pixel(int x, int y) { return grab({x, y, 1, 1}).pixels[0]; }
+std::uint32_t XClient::pixel(int x, int y) {
+    return grab({x, y, 1, 1}).pixels[0];
+}
 
-// ---- windows -------------------------------------------------------------------------------------
+// ---- windows
+// -------------------------------------------------------------------------------------
 
 std::vector<xcb_window_t> XClient::rootChildren() {
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
     if (!tree) return {};
     const xcb_window_t* w = xcb_query_tree_children(tree.get());
     return {w, w + xcb_query_tree_children_length(tree.get())};
 }
 
 xcb_atom_t XClient::atom(const std::string& name) {
-    Reply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+    Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
     return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -261,8 +282,8 @@ std::vector<WindowInfo> XClient::viewableOverlays() {
 }
 
 bool XClient::inputShapeEmpty(xcb_window_t w) {
-    Reply<xcb_shape_get_rectangles_reply_t> r(
-        xcb_shape_get_rectangles_reply(c_, xcb_shape_get_rectangles(c_, w, XCB_SHAPE_SK_INPUT), nullptr));
+    Reply<xcb_shape_get_rectangles_reply_t> r(xcb_shape_get_rectangles_reply(
+        c_, xcb_shape_get_rectangles(c_, w, XCB_SHAPE_SK_INPUT), nullptr));
     return r && r->rectangles_len == 0;
 }
 
@@ -275,7 +296,10 @@ CursorImage XClient::cursor() {
         xcb_xfixes_get_cursor_image_reply(c_, xcb_xfixes_get_cursor_image(c_), nullptr));
     if (!r) return {};
     const std::uint32_t* px = xcb_xfixes_get_cursor_image_cursor_image(r.get());
-    return {r->width, r->height, r->xhot, r->yhot,
+    return {r->width,
+            r->height,
+            r->xhot,
+            r->yhot,
             {px, px + xcb_xfixes_get_cursor_image_cursor_image_length(r.get())}};
 }
 
@@ -292,7 +316,8 @@ std::optional<xcb_window_t> XClient::windowProperty(xcb_window_t w, const std::s
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
 }
 
-std::optional<std::uint32_t> XClient::cardinalProperty(xcb_window_t w, const std::string& property) {
+std::optional<std::uint32_t> XClient::cardinalProperty(xcb_window_t w,
+                                                       const std::string& property) {
     Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
         c_, xcb_get_property(c_, 0, w, atom(property), XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4) return std::nullopt;
@@ -316,7 +341,8 @@ std::vector<xcb_window_t> XClient::descendants(xcb_window_t w) {
     while (!todo.empty()) {
         const xcb_window_t parent = todo.back();
         todo.pop_back();
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, parent), nullptr));
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c_, xcb_query_tree(c_, parent), nullptr));
         if (!tree) continue;  // gone meanwhile
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
@@ -328,13 +354,15 @@ std::vector<xcb_window_t> XClient::descendants(xcb_window_t w) {
 }
 
 xcb_window_t XClient::inputFocus() {
-    Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    Reply<xcb_get_input_focus_reply_t> r(
+        xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     return r ? r->focus : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 xcb_window_t XClient::topLevelOf(xcb_window_t w) {
     for (int depth = 0; depth < 16; ++depth) {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr));
         if (!tree || tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) return w;
         w = tree->parent;
     }
@@ -343,20 +371,22 @@ xcb_window_t XClient::topLevelOf(xcb_window_t w) {
 
 Rect XClient::rootGeometry(xcb_window_t w) {
     Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
-    Reply<xcb_translate_coordinates_reply_t> t(
-        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr));
+    Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
+        c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr));
     if (!g || !t) return {};
     return {t->dst_x, t->dst_y, g->width, g->height};
 }
 
-// ---- events --------------------------------------------------------------------------------------
+// ---- events
+// --------------------------------------------------------------------------------------
 
 bool XClient::waitForEvent(const std::function<bool(const xcb_generic_event_t&)>& match,
                            std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (pendingEvent(match)) return true;
-        if (xcb_connection_has_error(c_) || std::chrono::steady_clock::now() >= deadline) return false;
+        if (xcb_connection_has_error(c_) || std::chrono::steady_clock::now() >= deadline)
+            return false;
         std::this_thread::sleep_for(5ms);
     }
 }
@@ -370,17 +400,20 @@ bool XClient::pendingEvent(const std::function<bool(const xcb_generic_event_t&)>
     return false;
 }
 
-// ---- a managed test window -----------------------------------------------------------------------
+// ---- a managed test window
+// -----------------------------------------------------------------------
 
 TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title) : x_(x) {
     xcb_connection_t* c = x.connection();
     const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     id_ = xcb_generate_id(c);
-    const std::uint32_t values[] = {s->white_pixel, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS |
+    const std::uint32_t values[] = {s->white_pixel, XCB_EVENT_MASK_BUTTON_PRESS |
+                                                        XCB_EVENT_MASK_KEY_PRESS |
                                                         XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, x.root(), static_cast<int16_t>(wanted.x),
-                      static_cast<int16_t>(wanted.y), static_cast<uint16_t>(wanted.w), static_cast<uint16_t>(wanted.h),
-                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+                      static_cast<int16_t>(wanted.y), static_cast<uint16_t>(wanted.w),
+                      static_cast<uint16_t>(wanted.h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      s->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<uint32_t>(title.size()), title.data());
     // Ask the window manager for exactly this place (user-specified position and size).
@@ -390,11 +423,12 @@ TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title)
     hints[2] = static_cast<std::uint32_t>(wanted.y);
     hints[3] = static_cast<std::uint32_t>(wanted.w);
     hints[4] = static_cast<std::uint32_t>(wanted.h);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
-                        hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
     xcb_map_window(c, id_);
     xcb_flush(c);
-    if (!eventually([&] { return x_.info(id_).viewable; })) throw std::runtime_error("the test window never mapped");
+    if (!eventually([&] { return x_.info(id_).viewable; }))
+        throw std::runtime_error("the test window never mapped");
 }
 
 TestWindow::~TestWindow() {
@@ -403,7 +437,9 @@ TestWindow::~TestWindow() {
     x_.sync();
 }
 
-Rect TestWindow::rect() { return x_.rootGeometry(id_); }
+Rect TestWindow::rect() {
+    return x_.rootGeometry(id_);
+}
 
 Pt TestWindow::centre() {
     const Rect r = rect();
@@ -420,23 +456,24 @@ bool TestWindow::isKeyPress(const xcb_generic_event_t& e) const {
     return reinterpret_cast<const xcb_key_press_event_t&>(e).event == id_;
 }
 
-// ---- another client's key grab -------------------------------------------------------------------
+// ---- another client's key grab
+// -------------------------------------------------------------------
 
 KeyGrabber::KeyGrabber(const std::string& display) : x_(display) {}
 
 bool KeyGrabber::grab(std::uint32_t keysym, std::uint16_t modifiers) {
     xcb_connection_t* c = x_.connection();
-    Reply<xcb_generic_error_t> error(xcb_request_check(
-        c, xcb_grab_key_checked(c, 1, x_.root(), modifiers, x_.keycode(keysym), XCB_GRAB_MODE_ASYNC,
-                                XCB_GRAB_MODE_ASYNC)));
+    Reply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_grab_key_checked(c, 1, x_.root(), modifiers, x_.keycode(keysym),
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
     return !error;
 }
 
 bool KeyGrabber::heldByOthers(std::uint32_t keysym, std::uint16_t modifiers) {
     xcb_connection_t* c = x_.connection();
     const xcb_keycode_t key = x_.keycode(keysym);
-    const xcb_void_cookie_t grabbed =
-        xcb_grab_key_checked(c, 1, x_.root(), modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const xcb_void_cookie_t grabbed = xcb_grab_key_checked(
+        c, 1, x_.root(), modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_ungrab_key(c, key, x_.root(), modifiers);
     xcb_flush(c);
     Reply<xcb_generic_error_t> error(xcb_request_check(c, grabbed));
@@ -444,8 +481,9 @@ bool KeyGrabber::heldByOthers(std::uint32_t keysym, std::uint16_t modifiers) {
 }
 
 bool KeyGrabber::waitForPress(std::chrono::milliseconds timeout) {
-    return x_.waitForEvent([](const xcb_generic_event_t& e) { return (e.response_type & 0x7f) == XCB_KEY_PRESS; },
-                           timeout);
+    return x_.waitForEvent(
+        [](const xcb_generic_event_t& e) { return (e.response_type & 0x7f) == XCB_KEY_PRESS; },
+        timeout);
 }
 
 }  // namespace sv::e2e

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 #include <sys/uio.h>
+#include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/xcbext.h>
 
@@ -22,7 +22,8 @@ std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
     std::string text;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (text.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -41,24 +42,28 @@ XSession::XSession(int width, int height) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-                     "-noreset"},
+    xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                     "-nolisten", "tcp", "-noreset"},
                     {{}, dir() + "/xvfb.log", fds[1]});
     close(fds[1]);
     const std::string number = readDisplayNumber(fds[0], std::chrono::seconds(20));
     close(fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start: " + readFile(dir() + "/xvfb.log"));
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start: " + readFile(dir() + "/xvfb.log"));
     display_ = ":" + number;
     x_ = std::make_unique<XClient>(display_);
 
     // A home of its own keeps openbox and picom away from any user configuration.
     const EnvChanges env{{"DISPLAY", display_}, {"HOME", dir()}, {"XDG_CONFIG_HOME", dir()}};
     openbox_ = Process({"openbox"}, {env, dir() + "/openbox.log", -1});
-    if (!eventually([&] { return x_->windowProperty(x_->root(), "_NET_SUPPORTING_WM_CHECK").has_value(); }, 20s)) {
+    if (!eventually(
+            [&] { return x_->windowProperty(x_->root(), "_NET_SUPPORTING_WM_CHECK").has_value(); },
+            20s)) {
         throw std::runtime_error("openbox did not start: " + readFile(dir() + "/openbox.log"));
     }
     paintDesktop();
-    picom_ = Process({"picom", "--config", "/dev/null", "--backend", "xrender"}, {env, dir() + "/picom.log", -1});
+    picom_ = Process({"picom", "--config", "/dev/null", "--backend", "xrender"},
+                     {env, dir() + "/picom.log", -1});
     if (!eventually([&] { return x_->selectionOwner("_NET_WM_CM_S0") != XCB_WINDOW_NONE; }, 20s)) {
         throw std::runtime_error("picom did not start: " + readFile(dir() + "/picom.log"));
     }
@@ -67,7 +72,8 @@ XSession::XSession(int width, int height) {
         const Image topRow = x_->grab({0, 0, all.w, 1});
         return topRow.count([](std::uint32_t p) { return p == desktopColor; }) == all.w;
     };
-    if (!eventually(painted, 20s)) throw std::runtime_error("the desktop never showed its background");
+    if (!eventually(painted, 20s))
+        throw std::runtime_error("the desktop never showed its background");
 }
 
 // A one-pixel picture named as the desktop background the way wallpaper setters do, so that the
@@ -83,7 +89,8 @@ void XSession::paintDesktop() {
     xcb_poly_fill_rectangle(c, pixmap, gc, 1, &one);
     xcb_free_gc(c, gc);
     for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"}) {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, x_->atom(name), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, x_->atom(name), XCB_ATOM_PIXMAP, 32, 1,
+                            &pixmap);
     }
     xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_clear_area(c, 0, root, 0, 0, 0, 0);
@@ -102,18 +109,21 @@ XSession::~XSession() {
 std::vector<Monitor> XSession::monitors() {
     xcb_connection_t* c = x_->connection();
     std::unique_ptr<xcb_randr_get_monitors_reply_t, decltype(&std::free)> r(
-        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, x_->root(), 0), nullptr), &std::free);
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, x_->root(), 0), nullptr),
+        &std::free);
     std::vector<Monitor> out;
     if (!r) return out;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(r.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(r.get()); it.rem;
+         xcb_randr_monitor_info_next(&it)) {
         const xcb_randr_monitor_info_t* m = it.data;
         std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&std::free)> name(
             xcb_get_atom_name_reply(c, xcb_get_atom_name(c, m->name), nullptr), &std::free);
-        out.push_back({name ? std::string(xcb_get_atom_name_name(name.get()),
-                                          static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())))
-                            : std::string(),
-                       {m->x, m->y, m->width, m->height},
-                       m->primary != 0});
+        out.push_back(
+            {name ? std::string(xcb_get_atom_name_name(name.get()),
+                                static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())))
+                  : std::string(),
+             {m->x, m->y, m->width, m->height},
+             m->primary != 0});
     }
     return out;
 }
@@ -123,7 +133,8 @@ void XSession::xrandr(const std::vector<std::string>& args) {
     argv.insert(argv.end(), args.begin(), args.end());
     if (runCommand(argv, env()) != 0) {
         std::string line;
-        for (const auto& a : argv) line += a + " ";
+        for (const auto& a : argv)
+            line += a + " ";
         throw std::runtime_error("failed: " + line);
     }
 }
@@ -135,10 +146,13 @@ void XSession::addMonitor(const Monitor& m) {
                                  std::to_string(m.geometry.h) + "/" + mm(m.geometry.h) + "+" +
                                  std::to_string(m.geometry.x) + "+" + std::to_string(m.geometry.y);
     // A leading '*' marks the primary monitor; it takes the screen's one output.
-    xrandr({"--setmonitor", (m.primary ? "*" : "") + m.name, geometry, m.primary ? "screen" : "none"});
+    xrandr(
+        {"--setmonitor", (m.primary ? "*" : "") + m.name, geometry, m.primary ? "screen" : "none"});
 }
 
-void XSession::removeMonitor(const std::string& name) { xrandr({"--delmonitor", name}); }
+void XSession::removeMonitor(const std::string& name) {
+    xrandr({"--delmonitor", name});
+}
 
 void XSession::setMonitors(const std::vector<Monitor>& wanted) {
     const auto current = monitors();
@@ -147,13 +161,15 @@ void XSession::setMonitors(const std::vector<Monitor>& wanted) {
             return c.name == m.name && c.geometry == m.geometry && c.primary == m.primary;
         });
         if (same != current.end()) continue;
-        if (std::any_of(current.begin(), current.end(), [&](const Monitor& c) { return c.name == m.name; })) {
+        if (std::any_of(current.begin(), current.end(),
+                        [&](const Monitor& c) { return c.name == m.name; })) {
             removeMonitor(m.name);
         }
         addMonitor(m);
     }
     for (const Monitor& c : monitors()) {
-        if (std::none_of(wanted.begin(), wanted.end(), [&](const Monitor& m) { return m.name == c.name; })) {
+        if (std::none_of(wanted.begin(), wanted.end(),
+                         [&](const Monitor& m) { return m.name == c.name; })) {
             removeMonitor(c.name);
         }
     }
@@ -213,13 +229,15 @@ void XSession::startTrayHost() {
                              "systray_icon_size = 24\n";
     const EnvChanges env{{"DISPLAY", display_}, {"HOME", dir()}, {"XDG_CONFIG_HOME", dir()}};
     tint2_ = Process({"tint2", "-c", config}, {env, dir() + "/tint2.log", -1});
-    if (!eventually([&] { return x_->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_WINDOW_NONE; }, 20s)) {
+    if (!eventually([&] { return x_->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_WINDOW_NONE; },
+                    20s)) {
         throw std::runtime_error("tint2 did not take the tray: " + readFile(dir() + "/tint2.log"));
     }
 }
 
 void XSession::setLayout(const std::string& layout) {
-    if (runCommand({"setxkbmap", "-rules", "evdev", "-model", "pc105", "-layout", layout}, env()) != 0) {
+    if (runCommand({"setxkbmap", "-rules", "evdev", "-model", "pc105", "-layout", layout}, env()) !=
+        0) {
         throw std::runtime_error("setxkbmap failed for layout " + layout);
     }
 }
@@ -244,7 +262,8 @@ void XSession::removeKey(const std::string& xkbName) {
             out << line << '\n';
             continue;
         }
-        if (line.find("key " + name) != std::string::npos && line.find("};") == std::string::npos) inBlock = true;
+        if (line.find("key " + name) != std::string::npos && line.find("};") == std::string::npos)
+            inBlock = true;
     }
     std::ofstream(edited) << out.str();
     if (runCommand({"xkbcomp", "-w", "0", edited, display_}, env()) != 0) {

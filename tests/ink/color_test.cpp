@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ink/color.h"
+
+#include <gtest/gtest.h>
 
 namespace sv {
 namespace {
@@ -24,10 +24,12 @@ TEST_P(ColorFromHex, ParsesLikeTheHexScanner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColorFromHex,
-    testing::Values(HexCase{"WithHash", "#FF3B30", 255, 59, 48}, HexCase{"WithoutHash", "FF3B30", 255, 59, 48},
+    testing::Values(HexCase{"WithHash", "#FF3B30", 255, 59, 48},
+                    HexCase{"WithoutHash", "FF3B30", 255, 59, 48},
                     HexCase{"LowerCase", "#ff3b30", 255, 59, 48}, HexCase{"Empty", "", 0, 0, 0},
                     HexCase{"HashAlone", "#", 0, 0, 0}, HexCase{"NotHex", "#G12345", 0, 0, 0},
-                    HexCase{"TwoDigits", "#12", 0, 0, 18}, HexCase{"NoShortForm", "#FFF", 0, 15, 255},
+                    HexCase{"TwoDigits", "#12", 0, 0, 18},
+                    HexCase{"NoShortForm", "#FFF", 0, 15, 255},
                     HexCase{"EightDigitsKeepLowSix", "FF3B30AA", 59, 48, 170},
                     HexCase{"ZeroXPrefix", "0xFF3B30", 255, 59, 48},
                     HexCase{"ZeroXUpper", "0XFF3B30", 255, 59, 48},

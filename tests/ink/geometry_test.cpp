@@ -1,8 +1,8 @@
+#include "ink/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "ink/geometry.h"
 
 namespace sv {
 namespace {
@@ -14,7 +14,8 @@ const Rgb red{1, 0, 0, 1};
 // The 21-point straight stroke (0,0) .. (100,0), width 8, smooth.
 Stroke lineStroke() {
     Points pts;
-    for (int k = 0; k <= 20; ++k) pts.push_back({5.0 * k, 0});
+    for (int k = 0; k <= 20; ++k)
+        pts.push_back({5.0 * k, 0});
     return Stroke(pts, red, 8, false, true);
 }
 
@@ -28,8 +29,9 @@ TEST(GeometryHit, Cases) {
         double radius;
         bool hit;
     } cases[] = {
-        {&s, {50, 6}, 4, true},      {&s, {50, 40}, 4, false},     {&s, {-8, 0}, 4, true},
-        {&s, {108.01, 0}, 4, false}, {&dot, {4, 0}, 3, true},      {&dot, {4.01, 0}, 3, false},
+        {&s, {50, 6}, 4, true},         {&s, {50, 40}, 4, false},
+        {&s, {-8, 0}, 4, true},         {&s, {108.01, 0}, 4, false},
+        {&dot, {4, 0}, 3, true},        {&dot, {4.01, 0}, 3, false},
         {&repeated, {13, 10}, 2, true}, {&repeated, {13.1, 10}, 2, false},
     };
     for (const Case& c : cases) {
@@ -45,7 +47,8 @@ TEST(GeometryDensify, Cases) {
     EXPECT_EQ(Geometry::densify({{0, 0}, {0, 0}}, 3), (Points{{0, 0}, {0, 0}}));
     // Parts are never longer than the step and at least half of it.
     const Points d = Geometry::densify({{0, 0}, {7, 24}, {7, 24.5}}, 3);
-    for (std::size_t i = 1; i + 1 < d.size(); ++i) EXPECT_LE(distance(d[i - 1], d[i]), 3.0 + 1e-9);
+    for (std::size_t i = 1; i + 1 < d.size(); ++i)
+        EXPECT_LE(distance(d[i - 1], d[i]), 3.0 + 1e-9);
 }
 
 TEST(GeometryRubOut, MiddleSplitsInTwoKeepingStyle) {
@@ -98,7 +101,8 @@ TEST(GeometryShape, Outlines) {
     EXPECT_NEAR(oval.back().x, oval.front().x, 0.001);
     EXPECT_GT(oval[1].y, 3);  // runs toward growing y first
 
-    for (const Point& p : Geometry::shape(Tool::oval, {4, 4}, {4, 4}, 2)) EXPECT_EQ(p, (Point{4, 4}));
+    for (const Point& p : Geometry::shape(Tool::oval, {4, 4}, {4, 4}, 2))
+        EXPECT_EQ(p, (Point{4, 4}));
 }
 
 TEST(GeometryShape, ArrowHeadLength) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ink/history.h"
+
+#include <gtest/gtest.h>
 
 namespace sv {
 namespace {
@@ -37,7 +37,8 @@ TEST(History, RecordAfterUndoForgetsRedo) {
 
 TEST(History, LimitKeepsTheNewestSteps) {
     History<int> h(3);
-    for (int i = 1; i <= 10; ++i) h.record({i});
+    for (int i = 1; i <= 10; ++i)
+        h.record({i});
     EXPECT_EQ(h.undoStack().size(), 3u);
     EXPECT_EQ(h.undo(), List{9});
     EXPECT_EQ(h.undo(), List{8});
@@ -55,7 +56,8 @@ TEST(History, RecordingTheSameListTwiceMakesTwoSteps) {
 
 TEST(History, DefaultLimitDropsTheInitialEmptyListAtRecord201) {
     History<int> h;
-    for (int i = 1; i <= 200; ++i) h.record({i});
+    for (int i = 1; i <= 200; ++i)
+        h.record({i});
     EXPECT_EQ(h.undoStack().front(), List{});
     h.record({201});
     EXPECT_EQ(h.undoStack().size(), 200u);

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "ink/tool.h"
+
+#include <gtest/gtest.h>
 
 namespace sv {
 namespace {
 
 TEST(Tool, NamesRoundTripInFixedOrder) {
-    const char* expected[] = {"pen", "highlighter", "eraser", "rubout", "line", "box", "oval", "arrow"};
+    const char* expected[] = {"pen",  "highlighter", "eraser", "rubout",
+                              "line", "box",         "oval",   "arrow"};
     for (std::size_t i = 0; i < allTools.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(allTools[i]), i);
         EXPECT_EQ(rawValue(allTools[i]), expected[i]);

@@ -1,14 +1,14 @@
+#include "shortcuts/hotkey.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "shortcuts/hotkey.h"
-
 namespace sv {
 namespace {
 
-constexpr std::uint32_t ctrl = Hotkey::controlKey, alt = Hotkey::optionKey, shift = Hotkey::shiftKey,
-                        cmd = Hotkey::cmdKey;
+constexpr std::uint32_t ctrl = Hotkey::controlKey, alt = Hotkey::optionKey,
+                        shift = Hotkey::shiftKey, cmd = Hotkey::cmdKey;
 
 struct ParseCase {
     std::string text;
@@ -43,13 +43,16 @@ TEST(HotkeyParse, Cases) {
         {"Ctrl+\\", Hotkey{ctrl, 42}},
         {" ctrl + shift + d ", Hotkey{ctrl | shift, 2}},
         {"\tCtrl+D\t", Hotkey{ctrl, 2}},
-        {"\xC2\xA0" "Ctrl+D\xE2\x80\x83", Hotkey{ctrl, 2}},  // no-break space, em space
-        {"Ctrl+D\n", std::nullopt},                          // a line break is not trimmed
-        {"Ctrl+Shift", std::nullopt},                        // modifiers only
+        {"\xC2\xA0"
+         "Ctrl+D\xE2\x80\x83",
+         Hotkey{ctrl, 2}},             // no-break space, em space
+        {"Ctrl+D\n", std::nullopt},    // a line break is not trimmed
+        {"Ctrl+Shift", std::nullopt},  // modifiers only
         {"Ctrl+Plus", std::nullopt},
         {"Ctrl+F13", std::nullopt},
     };
-    for (const ParseCase& c : cases) EXPECT_EQ(Hotkey::parse(c.text), c.expected) << '"' << c.text << '"';
+    for (const ParseCase& c : cases)
+        EXPECT_EQ(Hotkey::parse(c.text), c.expected) << '"' << c.text << '"';
     EXPECT_EQ(Hotkey::parse(std::nullopt), std::nullopt);
 }
 
@@ -64,8 +67,8 @@ TEST(HotkeyFormat, Cases) {
 }
 
 TEST(HotkeyFormat, CanonicalFormsSurviveARoundTrip) {
-    for (const char* text : {"Ctrl+Shift+D", "Ctrl+Alt+F9", "Ctrl+Shift+Up", "Alt+1", "Ctrl+Shift+PageDown",
-                             "Ctrl+Shift+Space"}) {
+    for (const char* text : {"Ctrl+Shift+D", "Ctrl+Alt+F9", "Ctrl+Shift+Up", "Alt+1",
+                             "Ctrl+Shift+PageDown", "Ctrl+Shift+Space"}) {
         const auto h = Hotkey::parse(text);
         ASSERT_TRUE(h) << text;
         EXPECT_EQ(Hotkey::format(h->mods, h->keyCode), text);
@@ -81,8 +84,8 @@ TEST(HotkeyFormat, CanonicalFormsSurviveARoundTrip) {
 
 TEST(HotkeyFormat, EveryMaskAndCodeRoundTrips) {
     for (std::uint32_t mask = 1; mask < 16; ++mask) {
-        const std::uint32_t mods = ((mask & 1) ? ctrl : 0) | ((mask & 2) ? alt : 0) | ((mask & 4) ? shift : 0) |
-                                   ((mask & 8) ? cmd : 0);
+        const std::uint32_t mods = ((mask & 1) ? ctrl : 0) | ((mask & 2) ? alt : 0) |
+                                   ((mask & 4) ? shift : 0) | ((mask & 8) ? cmd : 0);
         for (const auto& k : Hotkey::named) {
             const auto text = Hotkey::format(mods, k.code);
             ASSERT_TRUE(text);
@@ -96,7 +99,8 @@ TEST(HotkeyNamed, TableIsUniqueInBothDirections) {
     std::set<std::uint32_t> codes;
     for (const auto& k : Hotkey::named) {
         std::string lower(k.name);
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         names.insert(lower);
         codes.insert(k.code);
     }

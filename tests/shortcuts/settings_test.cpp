@@ -1,3 +1,5 @@
+#include "shortcuts/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -7,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "shortcuts/settings.h"
 #include "support/temp_config.h"
 
 namespace sv {
@@ -37,7 +38,8 @@ TEST(SettingsDecode, DefaultsAndMerge) {
 }
 
 TEST(SettingsDecode, NullKeepsTheDefaultAndUnknownOrMiscasedKeysAreIgnored) {
-    const auto s = Settings::decode(R"({"size":null,"dockSide":"Top","Color":"#123456","extra":[1,2]})");
+    const auto s =
+        Settings::decode(R"({"size":null,"dockSide":"Top","Color":"#123456","extra":[1,2]})");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->size, 8.0);
     EXPECT_EQ(s->dockSide, "Top");
@@ -45,7 +47,8 @@ TEST(SettingsDecode, NullKeepsTheDefaultAndUnknownOrMiscasedKeysAreIgnored) {
 }
 
 TEST(SettingsDecode, AcceptsEveryFieldOfItsType) {
-    const auto s = Settings::decode(R"({"palette":["#000001"],"color":"#ABCDEF","size":11,"dockSide":"Float",
+    const auto s =
+        Settings::decode(R"({"palette":["#000001"],"color":"#ABCDEF","size":11,"dockSide":"Float",
         "collapsed":true,"floatX":-12.5,"floatY":3e2,"hotkeys":{"pen":"Ctrl+\u0050"}})");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->palette, std::vector<std::string>{"#000001"});
@@ -60,14 +63,27 @@ TEST(SettingsDecode, AcceptsEveryFieldOfItsType) {
 
 TEST(SettingsDecode, WrongTypeAnywhereFailsTheWhole) {
     const char* bad[] = {
-        R"({"size":"8"})",          R"({"palette":["#FF0000",1]})", R"({"palette":"#FF0000"})",
-        R"({"color":1})",           R"({"collapsed":0})",           R"({"floatX":true})",
-        R"({"hotkeys":{"pen":1}})", R"({"hotkeys":["pen"]})",       R"({"dockSide":{}})",
-        R"({"palette":[null]})",    R"({"hotkeys":{"pen":null}})",  R"([])",
-        R"("text")",                R"(42)",                        R"(null)",
-        "",                         "{",                            R"({"size":1e400})",
+        R"({"size":"8"})",
+        R"({"palette":["#FF0000",1]})",
+        R"({"palette":"#FF0000"})",
+        R"({"color":1})",
+        R"({"collapsed":0})",
+        R"({"floatX":true})",
+        R"({"hotkeys":{"pen":1}})",
+        R"({"hotkeys":["pen"]})",
+        R"({"dockSide":{}})",
+        R"({"palette":[null]})",
+        R"({"hotkeys":{"pen":null}})",
+        R"([])",
+        R"("text")",
+        R"(42)",
+        R"(null)",
+        "",
+        "{",
+        R"({"size":1e400})",
     };
-    for (const char* text : bad) EXPECT_FALSE(Settings::decode(text)) << text;
+    for (const char* text : bad)
+        EXPECT_FALSE(Settings::decode(text)) << text;
 }
 
 TEST(SettingsEncode, SortedPrettyAndRoundTrips) {
@@ -80,8 +96,8 @@ TEST(SettingsEncode, SortedPrettyAndRoundTrips) {
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes->contains("\n    \"collapsed\": true"));
     const QJsonObject o = QJsonDocument::fromJson(*bytes).object();
-    EXPECT_EQ(o.keys(), (QStringList{"collapsed", "color", "dockSide", "floatX", "floatY", "hotkeys", "palette",
-                                     "size"}));
+    EXPECT_EQ(o.keys(), (QStringList{"collapsed", "color", "dockSide", "floatX", "floatY",
+                                     "hotkeys", "palette", "size"}));
     // Keys appear in the bytes in sorted order, hotkeys too.
     EXPECT_LT(bytes->indexOf("\"arrow\""), bytes->indexOf("\"box\""));
     EXPECT_LT(bytes->indexOf("\"sizeUp\""), bytes->indexOf("\"toggleDraw\""));
@@ -108,7 +124,8 @@ TEST(SettingsEncode, TextStartingWithZeroWidthNoBreakSpaceRoundTrips) {
         {"raw mark before an escape", "{\"hotkeys\":{\"\xEF\xBB\xBF\\`\":\"\"}}"},
         {"raw mark in a value with an escape", "{\"color\":\"\xEF\xBB\xBF#00FF00\\t\"}"},
         // Two identifiers told apart only by the mark: a save must not hand pen the other's text.
-        {"identifiers told apart by the mark", R"({"hotkeys":{"\uFEFFpen":"Ctrl+X","pen":"Ctrl+Y"}})"},
+        {"identifiers told apart by the mark",
+         R"({"hotkeys":{"\uFEFFpen":"Ctrl+X","pen":"Ctrl+Y"}})"},
     };
     for (const auto& c : cases) {
         const auto decoded = Settings::decode(c.json);
@@ -182,7 +199,8 @@ TEST_F(SettingsFileTest, UnwritableDirectoryKeepsTheOldFileAndReportsFailure) {
     config.write(config.settingsPath(), R"({"size":5})");
     SettingsFile good;
     Settings s = good.load();
-    QFile::setPermissions(config.home() + "/Sketchveil", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(config.home() + "/Sketchveil",
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     s.size = 24;
     good.save(s);  // may succeed as root; either way the file is complete JSON
     QFile::setPermissions(config.home() + "/Sketchveil",
@@ -228,7 +246,8 @@ TEST_F(SettingsFileTest, UnusablePlacesLeaveTheValuesInMemoryUntilTheWayIsClear)
             EXPECT_EQ(config.read(c.inTheWay), "not a directory");
         }
 
-        ASSERT_TRUE(c.inTheWayIsDirectory ? QDir(c.inTheWay).removeRecursively() : QFile::remove(c.inTheWay));
+        ASSERT_TRUE(c.inTheWayIsDirectory ? QDir(c.inTheWay).removeRecursively()
+                                          : QFile::remove(c.inTheWay));
         ASSERT_TRUE(file.save(s));
         const auto saved = Settings::decode(config.read(file.path()));
         ASSERT_TRUE(saved);
@@ -239,12 +258,14 @@ TEST_F(SettingsFileTest, UnusablePlacesLeaveTheValuesInMemoryUntilTheWayIsClear)
 
 TEST_F(SettingsFileTest, LoadRemovesTemporariesLeftByAKilledSave) {
     config.write(config.settingsPath(), R"({"size":5})");
-    const QString stale = config.settingsPath() + ".AbC123", fresh = config.settingsPath() + ".XyZ789",
-                  other = config.settingsPath() + ".bad";
-    for (const QString& f : {stale, fresh, other}) config.write(f, "{");
+    const QString stale = config.settingsPath() + ".AbC123",
+                  fresh = config.settingsPath() + ".XyZ789", other = config.settingsPath() + ".bad";
+    for (const QString& f : {stale, fresh, other})
+        config.write(f, "{");
     QFile old(stale);
     ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                QFileDevice::FileModificationTime));
     old.close();
     SettingsFile file;
     EXPECT_EQ(file.load().size, 5);

@@ -1,15 +1,16 @@
+#include "shortcuts/settings_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
-#include <QMenu>
 
 #include "app/app_controller.h"
 #include "shortcuts/recorder_field.h"
 #include "shortcuts/settings_view.h"
-#include "shortcuts/settings_window.h"
 #include "support/controller_fixture.h"
 
 namespace sv {
@@ -20,16 +21,20 @@ std::vector<Action> someActions() {
 }
 
 TEST(SettingsViewSet, ConflictsAreRefusedByTextIgnoringCase) {
-    Settings::HotkeyMap map{{"pen", "Ctrl+Shift+1"}, {"undo", "Ctrl+Shift+Z"}, {"redo", "Ctrl+Shift+Y"},
+    Settings::HotkeyMap map{{"pen", "Ctrl+Shift+1"},
+                            {"undo", "Ctrl+Shift+Z"},
+                            {"redo", "Ctrl+Shift+Y"},
                             {"laser", "Ctrl+L"}};
     SettingsView view(someActions(), map);
 
     view.set("redo", "ctrl+shift+z");
-    EXPECT_EQ(view.message(), "ctrl+shift+z is already used by \"Undo\". Change or clear that one first.");
+    EXPECT_EQ(view.message(),
+              "ctrl+shift+z is already used by \"Undo\". Change or clear that one first.");
     EXPECT_EQ(view.draft().at("redo"), "Ctrl+Shift+Y");
 
     view.set("pen", "Ctrl+L");  // an identifier no row shows is named by itself
-    EXPECT_EQ(view.message(), "Ctrl+L is already used by \"laser\". Change or clear that one first.");
+    EXPECT_EQ(view.message(),
+              "Ctrl+L is already used by \"laser\". Change or clear that one first.");
 
     view.set("undo", "Ctrl+Shift+Z");  // its own entry is no conflict
     EXPECT_EQ(view.message(), "");
@@ -66,7 +71,8 @@ protected:
 };
 
 TEST_F(Recorder, KeyTable) {
-    const auto ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier, meta = Qt::MetaModifier;
+    const auto ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, alt = Qt::AltModifier,
+               meta = Qt::MetaModifier;
     struct Case {
         int key;
         Qt::KeyboardModifiers mods;
@@ -208,9 +214,11 @@ TEST_F(SettingsWindowFlow, TrayMenuEntries) {
     QMenu* menu = controller->statusMenu();
     ASSERT_TRUE(menu);
     QStringList titles;
-    for (QAction* a : menu->actions()) titles << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(titles, (QStringList{"Show toolbar and ink", "Hide / show ink", "Draw / cursor", "Clear", "-",
-                                   QString::fromUtf8("Shortcuts\u2026"), "Quit Sketchveil"}));
+    for (QAction* a : menu->actions())
+        titles << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(titles,
+              (QStringList{"Show toolbar and ink", "Hide / show ink", "Draw / cursor", "Clear", "-",
+                           QString::fromUtf8("Shortcuts\u2026"), "Quit Sketchveil"}));
 
     auto trigger = [&](int i) {
         menu->actions()[i]->trigger();

@@ -23,7 +23,8 @@ public:
     void drag(std::initializer_list<QPointF> points) {
         auto it = points.begin();
         press(*it);
-        for (++it; it != points.end(); ++it) move(*it);
+        for (++it; it != points.end(); ++it)
+            move(*it);
         release(*(points.end() - 1));
     }
 

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QTemporaryFile config;
     config.open();
-    config.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": [
+    config.write(
+        R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": [
         {"name": "A", "x": 0, "y": 0, "width": 1920, "height": 1080},
         {"name": "B", "x": 1920, "y": 0, "width": 1280, "height": 720}]})");
     config.flush();

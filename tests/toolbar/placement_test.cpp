@@ -1,6 +1,7 @@
+#include "toolbar/placement.h"
+
 #include <gtest/gtest.h>
 
-#include "toolbar/placement.h"
 #include "toolbar/toolbar_layout.h"
 
 namespace sv {
@@ -11,19 +12,24 @@ const Rect visible{0, 25, 1440, 875};
 TEST(PlacementFit, DockedEdgesKeepTheFourPointGap) {
     const Rect frame{500, 300, 100, 100};
     const Size fitting{100, 400};
-    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::left, false), (Rect{-14, 300, 100, 400}));
+    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::left, false),
+              (Rect{-14, 300, 100, 400}));
     EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::right, false).x, 1354);
     EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::top, true), (Rect{670, 514, 100, 400}));
-    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::bottom, false), (Rect{500, 25 - 14, 100, 400}));
-    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::floating, false), (Rect{500, 300, 100, 400}));
+    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::bottom, false),
+              (Rect{500, 25 - 14, 100, 400}));
+    EXPECT_EQ(Placement::fit(fitting, frame, visible, Dock::floating, false),
+              (Rect{500, 300, 100, 400}));
 }
 
 TEST(PlacementFit, ClampsFloatingPanelsAndPinsOversizedOnes) {
     // Sticking out past the right edge: pulled back to maxX - w + 14, still floating.
-    EXPECT_EQ(Placement::fit({200, 300}, {1400, 300, 100, 100}, visible, Dock::floating, false).x, 1440 - 200 + 14);
+    EXPECT_EQ(Placement::fit({200, 300}, {1400, 300, 100, 100}, visible, Dock::floating, false).x,
+              1440 - 200 + 14);
     // Taller than the visible frame: pinned to the bottom bound whatever the previous y.
     for (double y : {-500.0, 300.0, 5000.0}) {
-        EXPECT_EQ(Placement::fit({100, 1000}, {0, y, 100, 100}, visible, Dock::left, false).y, 25 - 14);
+        EXPECT_EQ(Placement::fit({100, 1000}, {0, y, 100, 100}, visible, Dock::left, false).y,
+                  25 - 14);
     }
 }
 
@@ -34,7 +40,7 @@ TEST(PlacementScale, BarLengthAgainstTheScreen) {
     };
     EXPECT_DOUBLE_EQ(*scale(408), 0.8);
     EXPECT_DOUBLE_EQ(*scale(200), 0.5);
-    EXPECT_EQ(scale(2000), std::nullopt);        // already 1
+    EXPECT_EQ(scale(2000), std::nullopt);         // already 1
     EXPECT_EQ(scale(408, 0.8005), std::nullopt);  // within 0.001: kept
     EXPECT_DOUBLE_EQ(*scale(2000, 0.8), 1.0);
     // A vertical bar measures its height; its thickness never scales it.
@@ -65,7 +71,8 @@ TEST(PlacementDrop, NearestEdgeWithinNinetyPoints) {
         {"top", panel(500, 690), Dock::top},
         {"far from everything", panel(400, 300), Dock::floating},
     };
-    for (const Case& c : cases) EXPECT_EQ(Placement::dropSide(c.frame, v), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Placement::dropSide(c.frame, v), c.expected) << c.name;
 }
 
 TEST(PlacementTip, SideAwayFromTheDockAndClamped) {
@@ -77,9 +84,11 @@ TEST(PlacementTip, SideAwayFromTheDockAndClamped) {
     EXPECT_EQ(Placement::tipOrigin(Dock::left, mouse, tip, std::nullopt), (Point{514, 385}));
     EXPECT_EQ(Placement::tipOrigin(Dock::floating, mouse, tip, std::nullopt), (Point{514, 385}));
     // Near the right edge: shifted left to end at the visible frame's edge.
-    EXPECT_EQ(Placement::tipOrigin(Dock::left, {1430, 400}, tip, Rect{0, 0, 1440, 900}), (Point{1340, 385}));
+    EXPECT_EQ(Placement::tipOrigin(Dock::left, {1430, 400}, tip, Rect{0, 0, 1440, 900}),
+              (Point{1340, 385}));
     // On a second screen: clamped to that screen's visible frame.
-    EXPECT_EQ(Placement::tipOrigin(Dock::bottom, {1445, 890}, tip, Rect{1440, 0, 1280, 900}), (Point{1440, 870}));
+    EXPECT_EQ(Placement::tipOrigin(Dock::bottom, {1445, 890}, tip, Rect{1440, 0, 1280, 900}),
+              (Point{1440, 870}));
     // Larger than the visible frame: the lower bound wins.
     EXPECT_EQ(Placement::tipOrigin(Dock::left, mouse, {2000, 30}, Rect{0, 0, 1440, 900}).x, 0);
 }
@@ -115,7 +124,8 @@ TEST(ToolbarLayoutTest, ItemsStayInsideThePaddedCard) {
                 EXPECT_GE(item.rect.minX(), ToolbarLayout::padLeft - 1e-9);
                 EXPECT_GE(item.rect.minY(), ToolbarLayout::padTop - 1e-9);
                 EXPECT_LE(item.rect.maxX(), layout.natural.width - ToolbarLayout::padRight + 1e-9);
-                EXPECT_LE(item.rect.maxY(), layout.natural.height - ToolbarLayout::padBottom + 1e-9);
+                EXPECT_LE(item.rect.maxY(),
+                          layout.natural.height - ToolbarLayout::padBottom + 1e-9);
             }
         }
     }

@@ -1,3 +1,5 @@
+#include "toolbar/toolbar_root.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include "tips/tip_controller.h"
 #include "toolbar/toolbar_model.h"
 #include "toolbar/toolbar_panel.h"
-#include "toolbar/toolbar_root.h"
 
 namespace sv {
 namespace {
@@ -27,7 +28,8 @@ protected:
     void TearDown() override { TipController::shared().hideNow(); }
 
     void settle() {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
     }
     ToolbarRoot* root() const { return controller->panel()->root(); }
     ToolbarModel* model() const { return controller->model(); }
@@ -38,7 +40,9 @@ protected:
         }
         return -1;
     }
-    QPointF centre(Section section, int index) const { return root()->controlRect(find(section, index)).center(); }
+    QPointF centre(Section section, int index) const {
+        return root()->controlRect(find(section, index)).center();
+    }
 
     // Presses on a control, moves by (dx, dy), releases there.
     void click(Section section, int index, QPointF offset = {}) {
@@ -135,7 +139,8 @@ TEST_F(ToolbarInput, HoverShowsTheTipAfterTheDelayAndAClickHidesIt) {
     EXPECT_TRUE(!tips.panel() || !tips.panel()->isVisible());
     QElapsedTimer t;
     t.start();
-    while ((!tips.panel() || !tips.panel()->isVisible()) && t.elapsed() < 5000) QApplication::processEvents();
+    while ((!tips.panel() || !tips.panel()->isVisible()) && t.elapsed() < 5000)
+        QApplication::processEvents();
     ASSERT_TRUE(tips.panel() && tips.panel()->isVisible());
     EXPECT_EQ(tips.panel()->text(), "Pen  (Ctrl+Shift+1)");
 
@@ -152,18 +157,22 @@ TEST_F(ToolbarInput, HoverShowsTheTipAfterTheDelayAndAClickHidesIt) {
 TEST_F(Toolbar, CheckedMarksFollowTheModel) {
     auto checked = [&](Section s, int i) { return root()->control(find(s, i)).checked; };
     model()->setColorHex("#ff3b30");
-    for (int i = 0; i < 8; ++i) EXPECT_FALSE(checked(Section::colors, i));  // exact text only
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(checked(Section::colors, i));  // exact text only
     model()->setColorHex("#FF3B30");
     EXPECT_TRUE(checked(Section::colors, 0));
 
-    for (auto [size, step] : {std::pair{9.5, 2}, std::pair{100.0, 5}, std::pair{4.0, 0}, std::pair{-1.0, 0}}) {
+    for (auto [size, step] :
+         {std::pair{9.5, 2}, std::pair{100.0, 5}, std::pair{4.0, 0}, std::pair{-1.0, 0}}) {
         model()->setSize(size);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(checked(Section::sizes, i), i == step) << size << " " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(checked(Section::sizes, i), i == step) << size << " " << i;
     }
 
     model()->setDraw(false);
     EXPECT_TRUE(checked(Section::mode, 0));
-    for (int i = 0; i < 8; ++i) EXPECT_FALSE(checked(Section::tools, i));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(checked(Section::tools, i));
     model()->setDraw(true);
     model()->setTool(Tool::arrow);
     EXPECT_TRUE(checked(Section::tools, 7));
