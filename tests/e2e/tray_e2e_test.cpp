@@ -208,7 +208,7 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
 
     // The recorders are the white fields of the rows, one per command in table order.
     const Rect client = x().rootGeometry(*window);
-    ASSERT_EQ(client.w, 440);
+    ASSERT_GE(client.w, 440);  // wider when a label needs it
     ASSERT_EQ(client.h, 640);
     const auto white = [](std::uint32_t p) { return Color::of(p).near({0xff, 0xff, 0xff}, 4); };
     std::vector<Rect> fields;
