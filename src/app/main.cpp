@@ -8,7 +8,7 @@
 #include "app/app_controller.h"
 #include "diagnostics/selftest.h"
 #include "diagnostics/snapshot.h"
-#include "platform/x11_windows.h"
+#include "platform/window_system.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool prepareDisplay() {
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!sv::x11::displayReachable()) {
+    if (!sv::WindowSystem::displayReachable()) {
         std::cerr << "sketchveil: cannot connect to the X display "
                   << qgetenv("DISPLAY").constData() << '\n';
         return false;
