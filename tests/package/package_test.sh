@@ -17,6 +17,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Killed (a ctest timeout, Ctrl+C): still remove the package on the way out.
+trap 'exit 1' INT TERM HUP
 
 failed=0
 fail() {
@@ -85,7 +87,8 @@ out="$(/usr/bin/sketchveil --version)" || fail "--version exited with $?"
 [ "$out" = "sketchveil $version" ] || fail "--version printed '$out'"
 # The installed program on its own files, without a display and with a settings folder of its
 # own.
-export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 out="$(/usr/bin/sketchveil --selftest)" || fail "--selftest exited with $?"
 [ "$(tail -n 1 <<<"$out")" = "ALL PASS" ] || fail "--selftest printed: $out"
