@@ -347,17 +347,12 @@ void AppController::screensChanged() {
 
 void AppController::rebuildOverlays() {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    std::vector<std::uint32_t> present;
-    for (QScreen* s : screens) {
-        if (auto n = displayNumber(s)) present.push_back(*n);
-    }
 
-    // Drop the overlays whose screen is gone, with their ink; an overlay without a number
-    // counts as number 0, which no screen has, so it is always replaced.
+    // Drop the overlays whose screen is gone, with their ink.
     std::vector<OverlayWindow*> kept;
     for (OverlayWindow* o : overlays_) {
-        const std::uint32_t n = o->displayID().value_or(0);
-        if (std::find(present.begin(), present.end(), n) != present.end()) {
+        if (std::any_of(screens.begin(), screens.end(),
+                        [&](const QScreen* s) { return o->belongsTo(s); })) {
             kept.push_back(o);
         } else {
             o->orderOut();
@@ -367,9 +362,8 @@ void AppController::rebuildOverlays() {
     overlays_ = std::move(kept);
 
     for (QScreen* s : screens) {
-        const auto n = displayNumber(s);
         auto it = std::find_if(overlays_.begin(), overlays_.end(),
-                               [&](OverlayWindow* o) { return o->displayID() == n; });
+                               [&](const OverlayWindow* o) { return o->belongsTo(s); });
         if (it != overlays_.end()) {
             (*it)->setFrame(s->geometry());
             continue;

@@ -18,6 +18,7 @@ class QSystemTrayIcon;
 #include "ink/color.h"
 #include "ink/tool.h"
 #include "platform/hotkey_service.h"
+#include "shortcuts/action.h"
 #include "shortcuts/settings.h"
 #include "toolbar/toolbar_model.h"
 
@@ -29,13 +30,6 @@ class OverlayWindow;
 class SettingsWindow;
 class ToolbarPanel;
 class ToolbarRoot;
-
-// One command: what the hot keys, the settings window and the toolbar tips refer to by id.
-struct Action {
-    std::string id;
-    std::string label;
-    std::function<void()> run;
-};
 
 // Owns the interactive program's state and carries out every command. Constructed before the
 // event loop (which loads the settings), started once the loop runs.

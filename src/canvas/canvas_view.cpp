@@ -33,8 +33,28 @@ CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
 }
 
 void CanvasView::setTool(Tool tool) {
-    tool_ = tool;
+    if (tool == tool_) return;
+    if (leftDown_) {
+        // The old tool's gesture ends here; the new tool starts where the pointer is, never
+        // from a point the user did not press.
+        release(pointer_);
+        tool_ = tool;
+        press(pointer_);
+    } else {
+        tool_ = tool;
+    }
     refreshCursor();
+}
+
+void CanvasView::endGesture() {
+    if (!leftDown_) return;
+    leftDown_ = false;
+    release(pointer_);
+}
+
+void CanvasView::hideEvent(QHideEvent* event) {
+    endGesture();
+    QWidget::hideEvent(event);
 }
 
 void CanvasView::setPenSize(double size) {
@@ -130,12 +150,14 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     leftDown_ = true;
-    press(toPoint(event->position()));
+    pointer_ = toPoint(event->position());
+    press(pointer_);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
     if (!leftDown_) return;
-    drag(toPoint(event->position()));
+    pointer_ = toPoint(event->position());
+    drag(pointer_);
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
@@ -144,7 +166,8 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     leftDown_ = false;
-    release(toPoint(event->position()));
+    pointer_ = toPoint(event->position());
+    release(pointer_);
 }
 
 void CanvasView::interacted() {
@@ -296,12 +319,17 @@ void CanvasView::updateLayer() {
         layerStrokes_ = strokes_.size();
         return;
     }
-    for (const QRect& r : layerDirty_)
+    // The dirty areas are painted from the whole list, appends included; the appends are then
+    // added everywhere else only, or a stroke appended after an undo that has not been painted
+    // yet would be painted twice (a translucent one visibly darker).
+    const QRegion repainted = layerDirty_;
+    for (const QRect& r : repainted)
         paintLayer(r);
     layerDirty_ = QRegion();
     if (layerStrokes_ < strokes_.size()) {
         QPainter p(&layer_);
         p.setRenderHint(QPainter::Antialiasing);
+        if (!repainted.isEmpty()) p.setClipRegion(QRegion(rect()).subtracted(repainted));
         for (std::size_t i = layerStrokes_; i < strokes_.size(); ++i)
             renderStroke(p, strokes_[i]);
         layerStrokes_ = strokes_.size();

@@ -27,6 +27,8 @@ public:
     const Rgb& color() const { return color_; }
     // The pen size in points (QWidget's size() is the canvas's own).
     double penSize() const { return size_; }
+    // A change of tool during a gesture ends it as a release would and starts the new tool's
+    // gesture where the pointer is now.
     void setTool(Tool tool);
     void setColor(const Rgb& color) { color_ = color; }
     void setPenSize(double size);
@@ -56,6 +58,11 @@ public:
     void redo();
     void clear();
 
+    // Ends the gesture in progress as a release at the last pointer position would: the stroke is
+    // committed with its history step (a shape under the minimum size is dropped). For when the
+    // canvas loses its gesture without a release: hidden, or switched to click-through.
+    void endGesture();
+
     // Rebuilds the tool cursor from the current tool, size and colour.
     void refreshCursor();
 
@@ -76,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void press(Point p);
@@ -102,6 +110,7 @@ private:
     Point shapeStart_;
     bool erasedThisDrag_ = false;
     bool leftDown_ = false;
+    Point pointer_;  // where the last press or drag was
 
     QImage layer_;
     std::size_t layerStrokes_ = 0;  // strokes_[0 .. layerStrokes_) are painted into layer_

@@ -18,7 +18,8 @@ Qt::WindowFlags chromeWindowFlags() {
 OverlayWindow::OverlayWindow(QScreen* screen)
     : QWidget(nullptr, chromeWindowFlags()),
       canvas_(new CanvasView(this)),
-      displayID_(displayNumber(screen)) {
+      displayID_(displayNumber(screen)),
+      screen_(screen) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -33,6 +34,11 @@ OverlayWindow::OverlayWindow(QScreen* screen)
     }
 }
 
+bool OverlayWindow::belongsTo(const QScreen* screen) const {
+    if (const auto n = displayNumber(screen)) return displayID_ == n;
+    return !displayID_ && screen_ && screen_ == screen;
+}
+
 void OverlayWindow::setFrame(const QRect& frame) {
     if (geometry() != frame) setGeometry(frame);
 }
@@ -45,6 +51,8 @@ void OverlayWindow::resizeEvent(QResizeEvent* event) {
 void OverlayWindow::setClickThrough(bool on) {
     if (clickThrough_ == on) return;
     clickThrough_ = on;
+    // Presses pass on from now: a stroke under way ends here, as at a release.
+    if (on) canvas_->endGesture();
     applyClickThrough();
 }
 

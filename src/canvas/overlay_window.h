@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
-
-class QScreen;
 
 namespace sv {
 
@@ -20,6 +20,9 @@ public:
     CanvasView* canvas() const { return canvas_; }
     // The display number of the screen it was made for; none for a screen without a name.
     std::optional<std::uint32_t> displayID() const { return displayID_; }
+    // Whether this overlay belongs to `screen`: the same display number, or for a screen
+    // without a number, the very same screen.
+    bool belongsTo(const QScreen* screen) const;
 
     // Presses pass through to the windows below while the ink stays visible.
     void setClickThrough(bool on);
@@ -40,6 +43,7 @@ private:
 
     CanvasView* canvas_;
     std::optional<std::uint32_t> displayID_;
+    QPointer<QScreen> screen_;
     bool clickThrough_ = false;
 };
 

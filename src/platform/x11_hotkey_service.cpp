@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -315,17 +316,76 @@ private:
             this, [this] { regrab(); }, Qt::QueuedConnection);
     }
 
-    // Keycodes and modifier bits may both have moved: drop every grab under the old ones and
-    // grab again under the new. A key that no longer resolves, or whose grab is now refused,
-    // stays registered without a grab and is tried again at the next change.
+    // Keycodes and modifier bits may both have moved. A registration that resolves as before is
+    // left alone: a keyboard change fires at the first key of a new device, and its next keys
+    // would reach the focused window if the grab were released meanwhile. One that moved is
+    // grabbed under its new combination before the old one is released. A key that no longer
+    // resolves, or whose grab is now refused, stays registered without a grab and is tried again
+    // at the next change.
     void regrab() {
         regrabPending_ = false;
-        for (auto& [handle, r] : registrations_)
-            ungrab(r);
+        const std::vector<std::uint16_t> oldLocks = lockCombinations_;
         reloadKeyboard();
-        for (auto& [handle, r] : registrations_)
-            grab(r);
+        const bool locksMoved = oldLocks != lockCombinations_;
+
+        using Combination = std::pair<xcb_keycode_t, std::uint16_t>;
+        std::set<Combination> before;
+        for (const auto& [handle, r] : registrations_) {
+            if (!r.keycode) continue;
+            for (const std::uint16_t locks : oldLocks)
+                before.insert({*r.keycode, static_cast<std::uint16_t>(r.mask | locks)});
+        }
+
+        std::set<Combination> after, taken;
+        for (auto& [handle, r] : registrations_) {
+            const auto keycode = keycodeFor(keymap_.get(), r.hotkey.keyCode);
+            const std::uint16_t mask = maskFor(r.hotkey.mods);
+            // Two shortcuts may land on one combination now; the first one keeps it.
+            const bool duplicate = keycode && !taken.insert({*keycode, mask}).second;
+            if (!keycode || duplicate) {
+                r.keycode.reset();
+                continue;
+            }
+            if (!(r.keycode == keycode && r.mask == mask && !locksMoved)) {
+                r.keycode.reset();
+                if (grabCombinations(*keycode, mask, before)) {
+                    r.keycode = keycode;
+                    r.mask = mask;
+                }
+            }
+            if (!r.keycode) continue;
+            for (const std::uint16_t locks : lockCombinations_)
+                after.insert({*r.keycode, static_cast<std::uint16_t>(r.mask | locks)});
+        }
+        for (const auto& [keycode, modifiers] : before) {
+            if (!after.count({keycode, modifiers}))
+                xcb_ungrab_key(connection_, keycode, root_, modifiers);
+        }
         xcb_flush(connection_);
+    }
+
+    // Grabs a combination under every lock combination, all or nothing. Combinations in `held`
+    // are this client's already (grabbing them again changes nothing) and are not rolled back.
+    bool grabCombinations(xcb_keycode_t keycode, std::uint16_t mask,
+                          const std::set<std::pair<xcb_keycode_t, std::uint16_t>>& held) {
+        std::vector<std::pair<std::uint16_t, xcb_void_cookie_t>> cookies;
+        for (const std::uint16_t locks : lockCombinations_) {
+            const auto modifiers = static_cast<std::uint16_t>(mask | locks);
+            cookies.emplace_back(modifiers,
+                                 xcb_grab_key_checked(connection_, 0, root_, modifiers, keycode,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+        bool refused = false;
+        for (const auto& [modifiers, cookie] : cookies) {
+            if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)})
+                refused = true;
+        }
+        if (!refused) return true;
+        for (const auto& [modifiers, cookie] : cookies) {
+            if (!held.count({keycode, modifiers}))
+                xcb_ungrab_key(connection_, keycode, root_, modifiers);
+        }
+        return false;
     }
 
     const Registration* match(xcb_keycode_t keycode, std::uint16_t state) const {

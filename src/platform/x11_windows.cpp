@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sv::x11 {
@@ -23,6 +24,14 @@ xcb_connection_t* connection() {
 
 template <class T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
 
 xcb_window_t rootWindow(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -51,6 +60,40 @@ void flush() {
     if (auto* c = connection()) xcb_flush(c);
 }
 
+namespace {
+
+struct Level {
+    xcb_window_t client;   // the program's own window
+    xcb_window_t top;      // what sits among the root's children: the client or its frame
+    bool managed = false;  // a window manager decides where its frame goes
+};
+
+// Asks the window manager to raise a managed window: as a pager would (source 2), which window
+// managers honour without focus-stealing checks, and as a plain configure request for those that
+// ignore the message.
+void requestRaise(xcb_connection_t* c, xcb_window_t root, xcb_window_t client) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = client;
+    message.type = atom(c, "_NET_RESTACK_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_WINDOW_NONE;
+    message.data.data32[2] = XCB_STACK_MODE_ABOVE;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, client, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+void stackNextTo(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling, std::uint32_t mode) {
+    const std::uint32_t values[] = {sibling, mode};
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+}
+
+}  // namespace
+
 void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     xcb_connection_t* c = connection();
     if (!c || levelOrder.empty()) return;
@@ -63,24 +106,60 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     const int count = xcb_query_tree_children_length(tree.get());
     const std::vector<xcb_window_t> stack(children, children + count);  // bottom to top
 
-    std::vector<xcb_window_t> wanted;
+    std::vector<Level> levels;
     for (QWidget* w : levelOrder) {
         if (!w || !w->isVisible() || !w->windowHandle()) continue;
-        auto id = static_cast<xcb_window_t>(w->winId());
+        const auto id = static_cast<xcb_window_t>(w->winId());
         // Override-redirect windows are children of the root; a managed one sits in a frame.
-        if (std::find(stack.begin(), stack.end(), id) == stack.end()) id = topLevelOf(c, id, root);
-        wanted.push_back(id);
+        const bool child = std::find(stack.begin(), stack.end(), id) != stack.end();
+        levels.push_back({id, child ? id : topLevelOf(c, id, root)});
     }
-    if (wanted.empty() || wanted.size() > stack.size()) return;
+    if (levels.empty() || levels.size() > stack.size()) return;
 
     // The last entries of the stack must be ours, in our order.
-    if (std::equal(wanted.begin(), wanted.end(),
-                   stack.end() - static_cast<std::ptrdiff_t>(wanted.size())))
-        return;
+    const auto runAt = [&](std::vector<xcb_window_t>::const_iterator at) {
+        return std::equal(levels.begin(), levels.end(), at,
+                          [](const Level& l, xcb_window_t w) { return l.top == w; });
+    };
+    if (runAt(stack.end() - static_cast<std::ptrdiff_t>(levels.size()))) return;
 
-    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-    for (xcb_window_t w : wanted)
-        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    // Only override-redirect windows can be restacked directly: the window manager intercepts
+    // requests for the windows it manages and their frames.
+    std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    for (const Level& l : levels)
+        cookies.push_back(xcb_get_window_attributes(c, l.top));
+    std::optional<std::size_t> anchor;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c, cookies[i], nullptr), &std::free);
+        levels[i].managed = a && !a->override_redirect;
+        if (levels[i].managed) anchor = i;
+    }
+
+    if (!anchor) {
+        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        for (const Level& l : levels)
+            xcb_configure_window(c, l.top, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_flush(c);
+        return;
+    }
+
+    // A managed window (the settings window) is the anchor: ours below it go right below it in
+    // order, ours above it right above it, and the window manager is asked to raise its frame.
+    // When the frame moves, the next check puts the rest next to it again.
+    const auto run = std::search(stack.begin(), stack.end(), levels.begin(), levels.end(),
+                                 [](xcb_window_t w, const Level& l) { return w == l.top; });
+    if (run == stack.end()) {
+        for (std::size_t i = *anchor; i-- > 0;) {
+            if (!levels[i].managed)
+                stackNextTo(c, levels[i].top, levels[i + 1].top, XCB_STACK_MODE_BELOW);
+        }
+        for (std::size_t i = *anchor + 1; i < levels.size(); ++i) {
+            if (!levels[i].managed)
+                stackNextTo(c, levels[i].top, levels[i - 1].top, XCB_STACK_MODE_ABOVE);
+        }
+    }
+    requestRaise(c, root, levels[*anchor].client);
     xcb_flush(c);
 }
 
@@ -147,18 +226,6 @@ bool displayReachable() {
 
 namespace sv::x11 {
 
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-}  // namespace
-
 void skipTaskbar(QWidget* window) {
     xcb_connection_t* c = connection();
     if (!c || !window) return;
@@ -179,6 +246,21 @@ void skipTaskbar(QWidget* window) {
     }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(c);
+}
+
+void offerOnlyMoveAndClose(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    // Motif window-manager hints, which every common window manager reads.
+    constexpr std::uint32_t functionsFlag = 1, decorationsFlag = 2;
+    constexpr std::uint32_t move = 4, close = 32;
+    constexpr std::uint32_t border = 2, title = 8, menu = 16;
+    const std::uint32_t hints[5] = {functionsFlag | decorationsFlag, move | close,
+                                    border | title | menu, 0, 0};
+    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif,
+                        motif, 32, 5, hints);
     xcb_flush(c);
 }
 

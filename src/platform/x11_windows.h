@@ -43,6 +43,10 @@ namespace sv::x11 {
 // pagers.
 void skipTaskbar(QWidget* window);
 
+// Asks the window manager to offer only moving and closing a managed window: no minimise,
+// maximise or resize in its title bar or menu. Call before the window is shown.
+void offerOnlyMoveAndClose(QWidget* window);
+
 // Makes the X server fill a translucent window with transparent pixels until the program has
 // painted it, instead of leaving undefined (black) contents on screen at the first map.
 void clearBackground(QWidget* window);

@@ -1,5 +1,6 @@
 #include "shortcuts/recorder_field.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -22,9 +23,12 @@ constexpr std::uint32_t forwardDeleteCode = 117;
 RecorderField::KeyCodeOf& keyCodeSource() {
     static RecorderField::KeyCodeOf source =
         [](const QKeyEvent& e) -> std::optional<std::uint32_t> {
-        if (e.nativeScanCode() != 0) {
-            if (auto code = hotkeyKeyCodeForX11Keycode(e.nativeScanCode())) return code;
-        }
+        // On X11 the key's position decides alone: a key outside the table (the keypad, the
+        // extra key of ISO keyboards) must not pass as the main-block key with the same symbol,
+        // or the shortcut would be grabbed on a key the user never pressed.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            return hotkeyKeyCodeForX11Keycode(e.nativeScanCode());
+        if (e.modifiers() & Qt::KeypadModifier) return std::nullopt;
         return keyCodeForQtKey(e.key());
     };
     return source;
@@ -34,19 +38,31 @@ RecorderField::KeyCodeOf& keyCodeSource() {
 
 std::optional<std::uint32_t> keyCodeForQtKey(int key) {
     static const std::pair<int, const char*> names[] = {
-        {Qt::Key_Return, "Enter"},  {Qt::Key_Enter, "Enter"},
-        {Qt::Key_Tab, "Tab"},       {Qt::Key_Backtab, "Tab"},
-        {Qt::Key_Space, "Space"},   {Qt::Key_Backspace, "Backspace"},
-        {Qt::Key_Escape, "Escape"}, {Qt::Key_Delete, "Delete"},
-        {Qt::Key_Left, "Left"},     {Qt::Key_Right, "Right"},
-        {Qt::Key_Up, "Up"},         {Qt::Key_Down, "Down"},
-        {Qt::Key_Home, "Home"},     {Qt::Key_End, "End"},
-        {Qt::Key_PageUp, "PageUp"}, {Qt::Key_PageDown, "PageDown"},
-        {Qt::Key_Minus, "-"},       {Qt::Key_Equal, "="},
-        {Qt::Key_BracketLeft, "["}, {Qt::Key_BracketRight, "]"},
-        {Qt::Key_Semicolon, ";"},   {Qt::Key_Apostrophe, "'"},
-        {Qt::Key_Backslash, "\\"},  {Qt::Key_Comma, ","},
-        {Qt::Key_Period, "."},      {Qt::Key_Slash, "/"},
+        {Qt::Key_Return, "Enter"},
+        {Qt::Key_Tab, "Tab"},
+        {Qt::Key_Backtab, "Tab"},
+        {Qt::Key_Space, "Space"},
+        {Qt::Key_Backspace, "Backspace"},
+        {Qt::Key_Escape, "Escape"},
+        {Qt::Key_Delete, "Delete"},
+        {Qt::Key_Left, "Left"},
+        {Qt::Key_Right, "Right"},
+        {Qt::Key_Up, "Up"},
+        {Qt::Key_Down, "Down"},
+        {Qt::Key_Home, "Home"},
+        {Qt::Key_End, "End"},
+        {Qt::Key_PageUp, "PageUp"},
+        {Qt::Key_PageDown, "PageDown"},
+        {Qt::Key_Minus, "-"},
+        {Qt::Key_Equal, "="},
+        {Qt::Key_BracketLeft, "["},
+        {Qt::Key_BracketRight, "]"},
+        {Qt::Key_Semicolon, ";"},
+        {Qt::Key_Apostrophe, "'"},
+        {Qt::Key_Backslash, "\\"},
+        {Qt::Key_Comma, ","},
+        {Qt::Key_Period, "."},
+        {Qt::Key_Slash, "/"},
         {Qt::Key_QuoteLeft, "`"},
     };
     std::string name;

@@ -25,8 +25,8 @@ public:
     // Shows a shortcut text, or the grey placeholder when it is empty.
     void setShortcut(const std::string& text);
 
-    // The shortcut key code of a key event, by physical position. Defaults to the X keycode
-    // through the keyboard map, then to the unshifted Qt key; tests may replace it.
+    // The shortcut key code of a key event, by physical position: on X11 the X keycode through
+    // the keyboard map, elsewhere the unshifted Qt key off the keypad; tests may replace it.
     using KeyCodeOf = std::function<std::optional<std::uint32_t>(const QKeyEvent&)>;
     static void setKeyCodeSource(KeyCodeOf source);
     static std::optional<std::uint32_t> keyCodeOf(const QKeyEvent& event);
@@ -50,7 +50,7 @@ protected:
 };
 
 // The shortcut key code of a Qt key as it is without Shift, for platforms that give no X
-// keycode. None for keys outside the shortcut table.
+// keycode. None for keys outside the shortcut table (Qt::Key_Enter is the keypad's).
 std::optional<std::uint32_t> keyCodeForQtKey(int qtKey);
 
 }  // namespace sv

@@ -1,5 +1,7 @@
 #include "shortcuts/settings.h"
 
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,10 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace sv {
@@ -181,16 +184,50 @@ Settings SettingsFile::load() {
     return Settings{};
 }
 
-// A save killed between writing its temporary file and renaming it leaves "settings.json.XXXXXX"
-// behind. Those older than a minute belong to no running save.
+namespace {
+
+// Saves write a temporary file beside the settings file and rename it over the file. The name
+// marks it as ours, so that clearing the leftovers of a killed save can never touch a file of
+// the user's (such as a "settings.json.backup" kept by hand).
+QString temporaryPrefix(const QFileInfo& target) {
+    return QLatin1Char('.') + target.fileName() + QStringLiteral(".sketchveil-save-");
+}
+
+// Writes `bytes` to `target` so that the file always holds either the old or the new text: the
+// data reaches the disk before the rename replaces the file. A symbolic link is followed, so
+// the file it points to is replaced and the link stays.
+bool writeAtomically(const QString& target, const QByteArray& bytes) {
+    QFileInfo info(target);
+    if (info.isSymLink()) info = QFileInfo(info.symLinkTarget());
+    QTemporaryFile temporary(info.dir().filePath(temporaryPrefix(info) + QStringLiteral("XXXXXX")));
+    if (!temporary.open()) return false;
+    const auto permissions = info.exists() ? QFile(info.filePath()).permissions()
+                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    temporary.setPermissions(permissions);
+    if (temporary.write(bytes) != bytes.size() || !temporary.flush() ||
+        ::fsync(temporary.handle()) != 0) {
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                    QFile::encodeName(info.filePath()).constData()) != 0) {
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+}  // namespace
+
+// A save killed between creating its temporary file and the rename leaves the temporary behind.
+// Those older than a minute belong to no running save.
 void SettingsFile::removeStaleTemporaries() const {
     const QFileInfo settingsFile(path());
-    const QDir dir = settingsFile.dir();
-    const QString prefix = settingsFile.fileName() + QLatin1Char('.');
+    const QString prefix = temporaryPrefix(settingsFile);
     const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-60);
     static const QRegularExpression temporary(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    for (const QFileInfo& entry :
-         dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo& entry : settingsFile.dir().entryInfoList(
+             {prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         if (!temporary.match(entry.fileName().mid(prefix.size())).hasMatch()) continue;
         if (entry.lastModified().toUTC() < staleBefore) QFile::remove(entry.absoluteFilePath());
     }
@@ -223,13 +260,7 @@ bool SettingsFile::save(const Settings& settings) {
         // Never replace the user's unreadable file without keeping it.
         if (!keepBadCopy()) return false;
     }
-    QSaveFile file(p);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) return false;
+    if (!writeAtomically(p, *bytes)) return false;
     badFileOnDisk_ = false;
     return true;
 }

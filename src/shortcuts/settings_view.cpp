@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "app/app_controller.h"
+#include "shortcuts/action.h"
 #include "shortcuts/recorder_field.h"
 
 namespace sv {
@@ -48,12 +50,12 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
     intro->setWordWrap(true);
     outer->addWidget(intro);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = scroll_ = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget;
+    auto* list = list_ = new QWidget;
     auto* rowsLayout = new QVBoxLayout(list);
     rowsLayout->setContentsMargins(0, 0, 6, 0);
     rowsLayout->setSpacing(6);
@@ -61,8 +63,6 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
         auto* row = new QHBoxLayout;
         auto* label = new QLabel(QString::fromStdString(a.label));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setWordWrap(true);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(label, 1);
         auto* recorder = new RecorderField;
         recorder->setFixedSize(170, 24);
@@ -78,7 +78,7 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
         connect(clear, &QPushButton::clicked, this, [this, id] { clearRow(id); });
         row->addWidget(clear);
         rowsLayout->addLayout(row);
-        rows_.push_back({a.id, a.label, recorder, clear});
+        rows_.push_back({a.id, a.label, label, recorder, clear});
     }
     rowsLayout->addStretch(1);
     scroll->setWidget(list);
@@ -100,7 +100,6 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
     for (QPushButton* b : {reset_, cancel_})
         b->setAutoDefault(false);
     save_->setDefault(true);
-    cancel_->setShortcut(QKeySequence(Qt::Key_Escape));
     buttons->addWidget(reset_);
     buttons->addStretch(1);
     buttons->addWidget(cancel_);
@@ -115,6 +114,21 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
         if (onSave) onSave(draft_);
     });
     refresh();
+}
+
+int SettingsView::preferredWidth() const {
+    // The rows at their natural width, the vertical scroll bar and the outer margins.
+    const QMargins outer = layout()->contentsMargins();
+    const int rows = list_->sizeHint().width();
+    const int bar = scroll_->verticalScrollBar()->sizeHint().width();
+    return std::max(minimumWidth, outer.left() + rows + bar + outer.right());
+}
+
+QLabel* SettingsView::label(const std::string& id) const {
+    for (const Row& r : rows_) {
+        if (r.id == id) return r.text;
+    }
+    return nullptr;
 }
 
 RecorderField* SettingsView::recorder(const std::string& id) const {

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace sv {
 
@@ -43,8 +44,13 @@ public:
     std::function<void(const Settings::HotkeyMap&)> onSave;
     std::function<void()> onCancel;
 
-    static constexpr int width = 440;
+    // The window's size: 440 by 640, wider when the font needs it so that every label fits on
+    // one line.
+    static constexpr int minimumWidth = 440;
     static constexpr int height = 640;
+    int preferredWidth() const;
+    // The label of an action's row.
+    QLabel* label(const std::string& id) const;
 
 private:
     void setMessage(std::string text);
@@ -53,6 +59,7 @@ private:
     struct Row {
         std::string id;
         std::string label;
+        QLabel* text;
         RecorderField* recorder;
         QPushButton* clear;
     };
@@ -64,6 +71,8 @@ private:
     QPushButton* reset_;
     QPushButton* cancel_;
     QPushButton* save_;
+    QWidget* list_;
+    QScrollArea* scroll_;
 };
 
 }  // namespace sv

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -12,7 +14,7 @@ namespace sv {
 
 SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
                                const Settings::HotkeyMap& current)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       view_(new SettingsView(actions, current, this)) {
     setWindowTitle(QStringLiteral("Sketchveil shortcuts"));
@@ -20,12 +22,13 @@ SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    setFixedSize(SettingsView::width, SettingsView::height);
+    setFixedSize(view_->preferredWidth(), SettingsView::height);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
     winId();
     x11::skipTaskbar(this);
+    x11::offerOnlyMoveAndClose(this);
 }
 
 void SettingsWindow::present() {
@@ -33,6 +36,17 @@ void SettingsWindow::present() {
     raise();
     activateWindow();
     x11::flush();
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        view_->saveButton()->click();
+    } else if (plain && event->key() == Qt::Key_Escape) {
+        view_->cancelButton()->click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

@@ -10,8 +10,9 @@ namespace sv {
 struct Action;
 class SettingsView;
 
-// The shortcut settings window: a normal managed window (it needs the keyboard) that stays
-// on top and out of task bars. Closing it by any means emits closed().
+// The shortcut settings window: a managed dialog (it needs the keyboard) of a fixed size, with
+// only a title and a close button, that stays on top and out of task bars. Closing it by any
+// means emits closed().
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Return saves and Escape cancels while no recorder has the focus (a recorder takes every
+    // key itself).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SettingsView* view_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <functional>
+#include <string>
 
 #include "canvas/stroke_renderer.h"
 #include "diagnostics/sample_strokes.h"
@@ -180,14 +182,88 @@ TEST_F(Canvas, OtherButtonsDoNothing) {
     EXPECT_EQ(interactions, 0);
 }
 
-TEST_F(Canvas, ToolChangeMidGestureMovesToTheNewBranch) {
-    mouse.press({10, 10});
-    mouse.move({20, 20});
-    view.setTool(Tool::eraser);
-    mouse.release({20, 20});
+TEST_F(Canvas, ToolChangeMidGestureEndsTheStrokeAndStartsTheNewToolAtThePointer) {
+    struct Case {
+        const char* name;
+        Tool from, to;
+        std::size_t strokes, steps;
+    } cases[] = {
+        // The pen path is kept; the box starts where the pointer was at the switch.
+        {"pen to box", Tool::pen, Tool::box, 2, 2},
+        {"box to pen", Tool::box, Tool::pen, 2, 2},
+        {"line to arrow", Tool::line, Tool::arrow, 2, 2},
+        // The eraser starts on the stroke just committed, so it goes again.
+        {"pen to eraser", Tool::pen, Tool::eraser, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasView canvas;
+        canvas.resize(640, 360);
+        test::Mouse m(&canvas);
+        canvas.setTool(c.from);
+        m.press({10, 10});
+        m.move({60, 60});
+        canvas.setTool(c.to);
+        m.move({100, 80});
+        m.release({100, 80});
+        EXPECT_FALSE(canvas.live());
+        ASSERT_EQ(canvas.strokes().size(), c.strokes);
+        EXPECT_EQ(canvas.history().undoStack().size(), c.steps);
+        if (c.strokes == 2) {
+            const Rect first = canvas.strokes()[0].bounds(), second = canvas.strokes()[1].bounds();
+            EXPECT_LE(first.x, 10.5);
+            EXPECT_GE(first.x + first.width, 59.5);
+            // Nothing of the second gesture lies before the point of the switch.
+            EXPECT_GE(second.x, 59.5 - 8);
+            EXPECT_GE(second.y, 59.5 - 8);
+        }
+    }
+}
+
+TEST_F(Canvas, ToolChangeBetweenGesturesTouchesNoStroke) {
+    view.setTool(Tool::box);
+    view.setTool(Tool::pen);
     EXPECT_TRUE(view.strokes().empty());
-    EXPECT_FALSE(view.live());
     EXPECT_TRUE(view.history().undoStack().empty());
+}
+
+TEST_F(Canvas, LosingTheGestureEndsItAsAReleaseWould) {
+    struct Case {
+        const char* name;
+        Tool tool;
+        QPointF to;
+        std::size_t strokes;
+    } cases[] = {
+        {"pen stroke is kept", Tool::pen, {200, 120}, 1},
+        {"box is kept", Tool::box, {200, 120}, 1},
+        {"box under three points is dropped", Tool::box, {51, 51}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasView canvas;
+        canvas.resize(640, 360);
+        canvas.show();
+        test::Mouse m(&canvas);
+        canvas.setTool(c.tool);
+        m.press({50, 50});
+        m.move(c.to);
+        canvas.hide();  // the ink was hidden while the button was held
+        EXPECT_FALSE(canvas.live());
+        EXPECT_EQ(canvas.strokes().size(), c.strokes);
+        EXPECT_EQ(canvas.history().undoStack().size(), c.strokes);
+        // The release that follows, if any, changes nothing; the stroke can be undone.
+        m.release(c.to);
+        canvas.show();
+        EXPECT_EQ(canvas.strokes().size(), c.strokes);
+        canvas.undo();
+        EXPECT_TRUE(canvas.strokes().empty());
+    }
+    view.setTool(Tool::highlighter);
+    mouse.press({20, 20});
+    mouse.move({80, 40});
+    view.endGesture();  // switched to click-through
+    EXPECT_EQ(view.strokes().size(), 1u);
+    EXPECT_TRUE(view.strokes()[0].highlighter());
 }
 
 TEST_F(Canvas, UndoRedoClearInject) {
@@ -303,6 +379,45 @@ TEST(CanvasRendering, LayerStaysRightThroughEditsAndUndo) {
     view.redo();
     view.redo();
     EXPECT_EQ(grabbed(view), direct(view));
+}
+
+// Edits that happen while nothing is painted (the ink hidden, or several commands between two
+// frames) must still leave the layer equal to painting every stroke once.
+TEST(CanvasRendering, LayerStaysRightThroughEditsBetweenPaints) {
+    const Stroke mark({{40, 40}, {200, 120}, {300, 60}}, {1, 0.8, 0, 1}, 20, true, true);
+    const Stroke line({{60, 200}, {400, 220}}, {0, 0, 1, 1}, 6, false, false);
+    struct Case {
+        const char* name;
+        std::function<void(CanvasView&)> edits;
+    } cases[] = {
+        {"undo then redo", [](CanvasView& v) { v.undo(), v.redo(); }},
+        {"clear then undo", [](CanvasView& v) { v.clear(), v.undo(); }},
+        {"two undos, two redos", [](CanvasView& v) { v.undo(), v.undo(), v.redo(), v.redo(); }},
+        {"undo, redo, new stroke", [&](CanvasView& v) { v.undo(), v.redo(), v.inject(mark); }},
+        {"undo then a new stroke", [&](CanvasView& v) { v.undo(), v.inject(line); }},
+        {"erase then undo then redo",
+         [](CanvasView& v) {
+             test::Mouse m(&v);
+             v.setTool(Tool::eraser);
+             m.drag({{200, 120}});
+             v.undo(), v.redo(), v.undo();
+         }},
+    };
+    for (const bool hidden : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (hidden ? ", hidden" : ""));
+            CanvasView view;
+            view.resize(640, 360);
+            view.inject(line);
+            view.inject(mark);
+            if (hidden) view.show();
+            grabbed(view);
+            if (hidden) view.hide();
+            c.edits(view);
+            if (hidden) view.show();
+            EXPECT_EQ(grabbed(view), direct(view));
+        }
+    }
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
 
     // The recorders are the white fields of the rows, one per command in table order.
     const Rect client = x().rootGeometry(*window);
-    ASSERT_EQ(client.w, 440);
+    ASSERT_GE(client.w, 440);  // wider when a label needs it
     ASSERT_EQ(client.h, 640);
     std::vector<Rect> fields;
     ASSERT_TRUE(recorderFields(client, fields));

@@ -23,12 +23,16 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -117,6 +121,17 @@ public:
     void ungrab(xcb_keycode_t k, std::uint16_t mods) {
         xcb_ungrab_key(connection_, k, root_, mods);
         sync();
+    }
+
+    // Sets a key's symbols to what they are: the server announces a keyboard change all the
+    // same, as it does when presses start coming from another keyboard.
+    void touchKeyboardMapping(xcb_keycode_t k) {
+        auto* reply = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, k, 1), nullptr);
+        if (!reply) return;
+        xcb_change_keyboard_mapping(connection_, 1, k, reply->keysyms_per_keycode,
+                                    xcb_get_keyboard_mapping_keysyms(reply));
+        std::free(reply);
     }
 
     void unlockAll() {
@@ -600,6 +615,32 @@ TEST_F(X11HotkeyTest, KeyboardChangeMovesTheGrabs) {
     chord({"LCTL", "LFSH", "FK12"});
     ASSERT_TRUE(settle());
     EXPECT_EQ(fired_, (Fired{2, 3, 4, 5}));
+}
+
+// A keyboard change that moves nothing must leave the grabs alone: presses that arrive while the
+// program handles the change would otherwise reach the focused window instead.
+TEST_F(X11HotkeyTest, NoPressIsLostToAKeyboardChangeThatMovesNothing) {
+    ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Shift+2"), 2));
+    keymapChanged_ = true;
+    constexpr int rounds = 150;
+    std::atomic<bool> done{false};
+    std::thread typist([&] {
+        Driver other;
+        const xcb_keycode_t nine = other.key("AE09");
+        for (int i = 0; i < rounds; ++i) {
+            other.touchKeyboardMapping(nine);
+            other.chord({"LCTL", "LFSH", "AE02"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        done = true;
+    });
+    // The service handles the changes on this thread while the presses come.
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    typist.join();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fired_.size(), static_cast<std::size_t>(rounds));
+    EXPECT_TRUE(std::all_of(fired_.begin(), fired_.end(), [](std::uint32_t n) { return n == 2; }));
 }
 
 TEST_F(X11HotkeyTest, ModifierMapChangeFromXmodmapMovesAlt) {

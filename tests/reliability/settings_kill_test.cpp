@@ -89,7 +89,7 @@ TEST(SettingsUnderKill, FileIsWholeAfterEverySigkill) {
     EXPECT_GT(seen["long"], 0);
 
     // A kill between the save's naming of its temporary file and the rename leaves that file
-    // behind (QSaveFile's "settings.json.XXXXXX"); that window is tiny, so it is counted and
+    // behind (".settings.json.sketchveil-save-XXXXXX"); that window is tiny, so it is counted and
     // shown here, not failed on.
     QStringList strays = QDir(config.home() + "/Sketchveil")
                              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

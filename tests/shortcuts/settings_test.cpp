@@ -256,22 +256,50 @@ TEST_F(SettingsFileTest, UnusablePlacesLeaveTheValuesInMemoryUntilTheWayIsClear)
     }
 }
 
-TEST_F(SettingsFileTest, LoadRemovesTemporariesLeftByAKilledSave) {
+TEST_F(SettingsFileTest, LoadRemovesOnlyItsOwnStaleTemporaries) {
     config.write(config.settingsPath(), R"({"size":5})");
-    const QString stale = config.settingsPath() + ".AbC123",
-                  fresh = config.settingsPath() + ".XyZ789", other = config.settingsPath() + ".bad";
-    for (const QString& f : {stale, fresh, other})
-        config.write(f, "{");
-    QFile old(stale);
-    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                QFileDevice::FileModificationTime));
-    old.close();
+    const QString dir = QFileInfo(config.settingsPath()).absolutePath() + "/";
+    const QString ours = dir + ".settings.json.sketchveil-save-";
+    struct Case {
+        QString file;
+        bool old;
+        bool kept;
+    } cases[] = {
+        {ours + "AbC123", true, false},              // left by a killed save
+        {ours + "XyZ789", false, true},              // may belong to a save in progress
+        {dir + "settings.json.backup", true, true},  // the user's own copies
+        {dir + "settings.json.AbC123", true, true},
+        {dir + "settings.json.bad", true, true},
+        {ours + "AbC123.txt", true, true},
+    };
+    for (const Case& c : cases) {
+        config.write(c.file, "{");
+        if (!c.old) continue;
+        QFile f(c.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+    }
     SettingsFile file;
     EXPECT_EQ(file.load().size, 5);
-    EXPECT_FALSE(QFileInfo::exists(stale));
-    EXPECT_TRUE(QFileInfo::exists(fresh));  // may belong to a save in progress
-    EXPECT_TRUE(QFileInfo::exists(other));
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(c.file), c.kept) << c.file.toStdString();
+}
+
+TEST_F(SettingsFileTest, SaveLeavesNoTemporaryAndKeepsALinkALink) {
+    const QString dir = QFileInfo(config.settingsPath()).absolutePath();
+    QDir().mkpath(dir);
+    const QString real = dir + "/real.json";
+    config.write(real, R"({"size":5})");
+    ASSERT_TRUE(QFile::link(real, config.settingsPath()));
+    SettingsFile file;
+    Settings s = file.load();
+    s.size = 12;
+    ASSERT_TRUE(file.save(s));
+    EXPECT_TRUE(QFileInfo(config.settingsPath()).isSymLink());
+    EXPECT_EQ(Settings::decode(config.read(real))->size, 12);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
+        << QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -94,6 +95,11 @@ TEST_F(Recorder, KeyTable) {
         {Qt::Key_Tab, Qt::NoModifier, nullptr, RecorderField::needsModifier},
         {Qt::Key_F13, ctrl, nullptr, RecorderField::unsupportedKey},
         {Qt::Key_Plus, ctrl, nullptr, RecorderField::unsupportedKey},
+        // Keypad keys are other positions than the main keys with the same symbol.
+        {Qt::Key_1, ctrl | Qt::KeypadModifier, nullptr, RecorderField::unsupportedKey},
+        {Qt::Key_Enter, ctrl | Qt::KeypadModifier, nullptr, RecorderField::unsupportedKey},
+        {Qt::Key_Minus, ctrl | Qt::KeypadModifier, nullptr, RecorderField::unsupportedKey},
+        {Qt::Key_Up, ctrl | Qt::KeypadModifier, nullptr, RecorderField::unsupportedKey},
     };
     for (const Case& c : cases) {
         combos.clear();
@@ -130,7 +136,8 @@ TEST_F(SettingsWindowFlow, OpeningUnregistersClosingRegistersAgain) {
     ASSERT_TRUE(controller->settingsWindow());
     EXPECT_TRUE(hotkeys->active.empty());
     EXPECT_EQ(controller->settingsWindow()->windowTitle(), "Sketchveil shortcuts");
-    EXPECT_EQ(controller->settingsWindow()->size(), QSize(440, 640));
+    EXPECT_GE(controller->settingsWindow()->width(), 440);
+    EXPECT_EQ(controller->settingsWindow()->height(), 640);
 
     SettingsWindow* first = controller->settingsWindow();
     controller->openSettings();  // while open: the same window
@@ -194,6 +201,61 @@ TEST_F(SettingsWindowFlow, EscapeInAFocusedRecorderIsAKeyNotCancel) {
     EXPECT_EQ(controller->settingsWindow(), window);
     EXPECT_EQ(view()->message(), RecorderField::needsModifier);
     window->close();
+}
+
+TEST_F(SettingsWindowFlow, ReturnSavesAndEscapeCancelsWhileNoRecorderHasTheFocus) {
+    const auto key = [](QWidget* target, int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    };
+    controller->openSettings();
+    view()->set("pen", "Ctrl+Shift+K");
+    // In a recorder Return is a key to record: the window stays, nothing is saved.
+    view()->recorder("undo")->setFocus();
+    key(view()->recorder("undo"), Qt::Key_Return);
+    ASSERT_TRUE(controller->settingsWindow());
+    EXPECT_EQ(view()->message(), RecorderField::needsModifier);
+    EXPECT_EQ(onDisk().hotkeys.at("pen"), "Ctrl+Shift+1");
+
+    key(controller->settingsWindow(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(controller->settingsWindow());
+    EXPECT_EQ(onDisk().hotkeys.at("pen"), "Ctrl+Shift+1");
+
+    for (const int enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        controller->openSettings();
+        view()->set("pen", "Ctrl+Shift+K");
+        key(controller->settingsWindow(), enter);
+        QApplication::processEvents();
+        EXPECT_FALSE(controller->settingsWindow());
+        EXPECT_EQ(onDisk().hotkeys.at("pen"), "Ctrl+Shift+K");
+        controller->settings.hotkeys["pen"] = "Ctrl+Shift+1";
+        controller->save();
+    }
+}
+
+TEST_F(SettingsWindowFlow, EveryLabelFitsOnOneLineAtTheDefaultFontAndLarger) {
+    const QFont original = QApplication::font();
+    for (const double factor : {1.0, 1.25}) {
+        SCOPED_TRACE(factor);
+        QFont font = original;
+        font.setPointSizeF(original.pointSizeF() * factor);
+        QApplication::setFont(font);
+        controller->openSettings();
+        SettingsWindow* window = controller->settingsWindow();
+        window->show();
+        QApplication::processEvents();
+        for (const Action& a : controller->actions()) {
+            const QLabel* label = view()->label(a.id);
+            ASSERT_TRUE(label) << a.id;
+            EXPECT_FALSE(label->wordWrap()) << a.label;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << a.label << " is cut at " << label->width() << " pixels";
+        }
+        window->close();
+        QApplication::processEvents();
+    }
+    QApplication::setFont(original);
 }
 
 TEST_F(SettingsWindowFlow, TrayTooltipListsUnavailableShortcutsInTableOrder) {

@@ -1,5 +1,6 @@
 // Entry point of the headless widget tests: one QApplication on the offscreen platform with two
-// screens side by side ("A" 1920x1080 and "B" 1280x720), created before any test runs.
+// screens side by side ("A" 1920x1080 and "B" 1280x720), created before any test runs. Built
+// with WIDGET_UNNAMED_SCREENS, the two screens have no names (as some drivers report them).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,10 +23,15 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QTemporaryFile config;
     config.open();
-    config.write(
-        R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": [
-        {"name": "A", "x": 0, "y": 0, "width": 1920, "height": 1080},
-        {"name": "B", "x": 1920, "y": 0, "width": 1280, "height": 720}]})");
+#ifdef WIDGET_UNNAMED_SCREENS
+    const QByteArray a = "", b = "";
+#else
+    const QByteArray a = "A", b = "B";
+#endif
+    config.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, )"
+                 R"("screens": [{"name": ")" +
+                 a + R"(", "x": 0, "y": 0, "width": 1920, "height": 1080}, {"name": ")" + b +
+                 R"(", "x": 1920, "y": 0, "width": 1280, "height": 720}]})");
     config.flush();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toLocal8Bit());
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace sv {
+
+// One command: what the hot keys, the settings window and the toolbar tips refer to by id.
+struct Action {
+    std::string id;
+    std::string label;
+    std::function<void()> run;
+};
+
+}  // namespace sv
