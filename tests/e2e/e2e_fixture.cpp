@@ -38,9 +38,10 @@ void dragByHand(XClient& x, Pt from, Pt to, int step) {
     x.sync();
 }
 
-void SessionTest::startSession(int width, int height, const std::vector<Monitor>& monitors) {
+void SessionTest::startSession(int width, int height, const std::vector<Monitor>& monitors,
+                               Desktop desktop) {
     try {
-        session_ = std::make_unique<XSession>(width, height);
+        session_ = std::make_unique<XSession>(width, height, desktop);
         if (!monitors.empty()) session_->setMonitors(monitors);
     } catch (const std::exception& e) {
         sessionError_ = e.what();
@@ -60,8 +61,10 @@ void SessionTest::TearDown() {
     if (HasFailure() && session_) {
         // What the screen showed when the test failed, for whoever reads the log.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string file =
-            artifact(std::string(info->test_suite_name()) + "." + info->name() + ".png");
+        // Typed and parameterised tests have a '/' in their names; a file name must not.
+        std::string name = std::string(info->test_suite_name()) + "." + info->name() + ".png";
+        std::replace(name.begin(), name.end(), '/', '-');
+        const std::string file = artifact(name);
         if (x().grab(x().screenRect()).toQImage().save(QString::fromStdString(file), "PNG")) {
             std::cerr << "screenshot: " << file << '\n';
         }
@@ -108,6 +111,73 @@ std::optional<WindowInfo> SessionTest::programWindow(const std::string& title) {
         if (info.viewable) return info;
     }
     return std::nullopt;
+}
+
+::testing::AssertionResult SessionTest::toolbarPanel(Rect& out, int w, int h) {
+    const bool ok = eventually([&] {
+        const auto t = programWindow("Sketchveil toolbar");
+        if (!t || t->geometry.w != w || t->geometry.h != h) return false;
+        out = t->geometry;
+        return true;
+    });
+    if (ok) return ::testing::AssertionSuccess();
+    const auto t = programWindow("Sketchveil toolbar");
+    return ::testing::AssertionFailure()
+           << "the toolbar panel is " << (t ? toString(t->geometry) : "not shown") << ", not " << w
+           << "x" << h;
+}
+
+std::optional<xcb_window_t> SessionTest::settingsWindow() {
+    for (xcb_window_t w : x().descendants(x().root())) {
+        if (x().title(w) == "Sketchveil shortcuts" && x().info(w).viewable) return w;
+    }
+    return std::nullopt;
+}
+
+::testing::AssertionResult SessionTest::recorderFields(const Rect& client,
+                                                       std::vector<Rect>& fields) {
+    constexpr std::size_t rows = 17;
+    const auto white = [](std::uint32_t p) { return Color::of(p).near({0xff, 0xff, 0xff}, 4); };
+    const bool found = eventually([&] {
+        const Image image = x().grab(client);
+        // The left edge of the fields: where the widest white runs start.
+        int fieldX = -1;
+        for (int y = client.y; y < client.y + client.h && fieldX < 0; ++y) {
+            for (int xx = client.x, run = 0; xx < client.x + client.w; ++xx) {
+                run = white(image.at(xx, y)) ? run + 1 : 0;
+                if (run == 120) {
+                    fieldX = xx - run + 1;
+                    break;
+                }
+            }
+        }
+        fields.clear();
+        if (fieldX < 0) return false;
+        const int column = fieldX + 4;  // left of any centred text
+        for (int y = client.y, run = 0; y <= client.y + client.h; ++y) {
+            const bool on = y < client.y + client.h && white(image.at(column, y));
+            if (on) {
+                ++run;
+            } else {
+                if (run >= 12) fields.push_back({fieldX, y - run, 120, run});
+                run = 0;
+            }
+        }
+        return fields.size() == rows;
+    });
+    if (found) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << fields.size() << " recorder fields found in " << toString(client) << ", not " << rows;
+}
+
+std::string SessionTest::savedShortcut(const std::string& id) {
+    return program()
+        .settings()
+        .value("hotkeys")
+        .toObject()
+        .value(QString::fromStdString(id))
+        .toString()
+        .toStdString();
 }
 
 std::string SessionTest::artifact(const std::string& fileName) {

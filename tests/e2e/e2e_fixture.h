@@ -21,10 +21,29 @@ std::vector<Pt> path(Pt a, Pt b, int step = 10);
 // next, as a hand does; the program may follow a drag by where the pointer is now.
 void dragByHand(XClient& x, Pt from, Pt to, int step = 20);
 
+// The toolbar as a vertical bar at full size (how the program starts): a card of 104 x 874 in a
+// panel with a transparent margin of 18 on every side.
+namespace toolbar {
+constexpr int margin = 18;
+constexpr int barWidth = 140, barHeight = 910;
+// Control centres in card coordinates. Buttons are 44 square in two columns from (8, 6): the
+// cursor and tuck buttons, a grip 16 high, then pen, highlighter / eraser, rub out / line, box ...
+// The last three rows are undo / redo, clear / hide, settings / quit, 8 above the bottom.
+constexpr Pt cursor{30, 28}, tuck{74, 28}, grip{52, 58}, pen{30, 88}, box{74, 176},
+    settings{30, 844};
+inline Rect cardOf(const Rect& panel) {
+    return {panel.x + margin, panel.y + margin, panel.w - 2 * margin, panel.h - 2 * margin};
+}
+inline Pt on(const Rect& card, Pt c) {
+    return {card.x + c.x, card.y + c.y};
+}
+}  // namespace toolbar
+
 // One X session for a whole test program (started by the suite), one program per test.
 class SessionTest : public ::testing::Test {
 protected:
-    static void startSession(int width, int height, const std::vector<Monitor>& monitors = {});
+    static void startSession(int width, int height, const std::vector<Monitor>& monitors = {},
+                             Desktop desktop = Desktop::openboxPicom);
     static void stopSession();
 
     void SetUp() override;
@@ -61,6 +80,24 @@ protected:
     static std::string artifact(const std::string& fileName);
     static Color desktop() { return Color::of(XSession::desktopColor); }
     static bool looksLikeDesktop(std::uint32_t pixel);
+
+    // The toolbar's panel, once it has the given size (the full bar by default).
+    ::testing::AssertionResult toolbarPanel(Rect& out, int w = toolbar::barWidth,
+                                            int h = toolbar::barHeight);
+
+    // The shortcut settings window: the program's viewable client window, if open.
+    std::optional<xcb_window_t> settingsWindow();
+    // Its recorder fields, the white fields of its rows, one per command in table order; found
+    // in `client`, the window's area on screen.
+    ::testing::AssertionResult recorderFields(const Rect& client, std::vector<Rect>& fields);
+    // Where a click starts recording in a field: left of any centred text.
+    static Pt fieldPoint(const Rect& field) { return {field.x + 40, field.y + field.h / 2}; }
+    // Save, the last button of the window's bottom row.
+    static Pt savePoint(const Rect& client) {
+        return {client.x + client.w - 56, client.y + client.h - 28};
+    }
+    // The shortcut the settings file holds for a command.
+    std::string savedShortcut(const std::string& id);
 
     // Presses Ctrl+Shift+key with the pointer at rest on an overlay, and waits until the
     // pointer's shape changes: the program has switched tools when it does.

@@ -9,15 +9,11 @@
 namespace sv::e2e {
 namespace {
 
-// The transparent margin around the card: the panel is this much bigger on every side.
-constexpr int margin = 18;
-// The vertical bar at full size: the card is 104 x 874, its panel 140 x 910.
-constexpr int barWidth = 140, barHeight = 910;
-// Control centres in card coordinates. Buttons are 44 square in two columns from (8, 6): the
-// cursor and tuck buttons, a grip 16 high, then pen, highlighter / eraser, rub out / line, box ...
-namespace control {
-constexpr Pt tuck{74, 28}, grip{52, 58}, pen{30, 88}, box{74, 176};
-}
+using toolbar::barHeight;
+using toolbar::barWidth;
+using toolbar::cardOf;
+using toolbar::margin;
+using toolbar::on;
 // The tucked-away pill: a circle of 46 in a panel of 82.
 constexpr int pillPanel = 82;
 
@@ -25,25 +21,6 @@ class ToolbarTest : public SessionTest {
 protected:
     static void SetUpTestSuite() { startSession(1920, 1080); }
     static void TearDownTestSuite() { stopSession(); }
-
-    // The toolbar's panel, once it has the given size.
-    ::testing::AssertionResult panelOfSize(int w, int h, Rect& out) {
-        const bool ok = eventually([&] {
-            const auto t = programWindow("Sketchveil toolbar");
-            if (!t || t->geometry.w != w || t->geometry.h != h) return false;
-            out = t->geometry;
-            return true;
-        });
-        if (ok) return ::testing::AssertionSuccess();
-        const auto t = programWindow("Sketchveil toolbar");
-        return ::testing::AssertionFailure()
-               << "the toolbar panel is " << (t ? toString(t->geometry) : "not shown") << ", not "
-               << w << "x" << h;
-    }
-    static Rect cardOf(const Rect& panel) {
-        return {panel.x + margin, panel.y + margin, panel.w - 2 * margin, panel.h - 2 * margin};
-    }
-    static Pt on(const Rect& card, Pt c) { return {card.x + c.x, card.y + c.y}; }
 
     std::string savedText(const char* key) {
         return program().settings().value(key).toString().toStdString();
@@ -53,7 +30,7 @@ protected:
 TEST_F(ToolbarTest, ShowsAboveTheOverlayWithItsCardOnScreen) {
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
-    ASSERT_TRUE(panelOfSize(barWidth, barHeight, panel));
+    ASSERT_TRUE(toolbarPanel(panel));
     // Docked left, the card keeps 4 pixels from the edge.
     EXPECT_EQ(panel.x, 4 - margin);
 
@@ -85,7 +62,7 @@ TEST_F(ToolbarTest, ShowsAboveTheOverlayWithItsCardOnScreen) {
 TEST_F(ToolbarTest, PenStrokeMayStartInTheMarginBesideTheCard) {
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
-    ASSERT_TRUE(panelOfSize(barWidth, barHeight, panel));
+    ASSERT_TRUE(toolbarPanel(panel));
     const Rect card = cardOf(panel);
     const int y = card.y + 400;
     const Pt start{card.x + card.w + 10, y};
@@ -105,8 +82,8 @@ TEST_F(ToolbarTest, PenStrokeMayStartInTheMarginBesideTheCard) {
 TEST_F(ToolbarTest, BoxButtonMakesTheNextDragABox) {
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
-    ASSERT_TRUE(panelOfSize(barWidth, barHeight, panel));
-    x().click(on(cardOf(panel), control::box));
+    ASSERT_TRUE(toolbarPanel(panel));
+    x().click(on(cardOf(panel), toolbar::box));
     x().drag(path({500, 300}, {900, 600}, 20));
     x().moveTo(rest);
     EXPECT_TRUE(inkEventually({{700, 300}, {700, 600}, {500, 450}, {900, 450}}, 1));
@@ -116,10 +93,10 @@ TEST_F(ToolbarTest, BoxButtonMakesTheNextDragABox) {
 TEST_F(ToolbarTest, DraggedNearTheRightEdgeItDocksThere) {
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
-    ASSERT_TRUE(panelOfSize(barWidth, barHeight, panel));
+    ASSERT_TRUE(toolbarPanel(panel));
     ASSERT_EQ(savedText("dockSide"), "Left");
     const Rect card = cardOf(panel);
-    const Pt grip = on(card, control::grip);
+    const Pt grip = on(card, toolbar::grip);
     // Dropped with the card 40 pixels short of the right edge and 100 below the top: the right
     // edge is the nearest, and near enough to dock.
     const int dx = (1920 - 40) - (card.x + card.w), dy = 100 - card.y;
@@ -139,8 +116,8 @@ TEST_F(ToolbarTest, DraggedNearTheRightEdgeItDocksThere) {
 TEST_F(ToolbarTest, QuickDragAwayFromTheEdgesFloatsTheToolbarWhereThePointerWent) {
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
-    ASSERT_TRUE(panelOfSize(barWidth, barHeight, panel));
-    const Pt grip = on(cardOf(panel), control::grip);
+    ASSERT_TRUE(toolbarPanel(panel));
+    const Pt grip = on(cardOf(panel), toolbar::grip);
     // The card ends up more than 90 pixels from every edge: 104 from the top, 102 from the bottom.
     constexpr int dx = 700, dy = 100;
     x().drag(path(grip, {grip.x + dx, grip.y + dy}, 10));
@@ -160,18 +137,18 @@ TEST_F(ToolbarTest, QuickDragAwayFromTheEdgesFloatsTheToolbarWhereThePointerWent
 TEST_F(ToolbarTest, TuckTurnsTheBarIntoAPillAndATapBringsItBack) {
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
-    ASSERT_TRUE(panelOfSize(barWidth, barHeight, panel));
+    ASSERT_TRUE(toolbarPanel(panel));
     const auto collapsed = [&] { return program().settings().value("collapsed"); };
 
-    x().click(on(cardOf(panel), control::tuck));
+    x().click(on(cardOf(panel), toolbar::tuck));
     Rect pill;
-    ASSERT_TRUE(panelOfSize(pillPanel, pillPanel, pill));
+    ASSERT_TRUE(toolbarPanel(pill, pillPanel, pillPanel));
     EXPECT_TRUE(eventually([&] { return collapsed() == QJsonValue(true); }))
         << "settings file: " << readFile(program().settingsPath());
     x().moveTo(rest);
 
     x().click({pill.x + pillPanel / 2, pill.y + pillPanel / 2});
-    EXPECT_TRUE(panelOfSize(barWidth, barHeight, panel));
+    EXPECT_TRUE(toolbarPanel(panel));
     EXPECT_TRUE(eventually([&] { return collapsed() == QJsonValue(false); }))
         << "settings file: " << readFile(program().settingsPath());
 }
@@ -179,8 +156,8 @@ TEST_F(ToolbarTest, TuckTurnsTheBarIntoAPillAndATapBringsItBack) {
 TEST_F(ToolbarTest, TipShowsBesideTheHoveredButtonAndGoesWhenThePointerLeaves) {
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
-    ASSERT_TRUE(panelOfSize(barWidth, barHeight, panel));
-    const Pt at = on(cardOf(panel), control::pen);
+    ASSERT_TRUE(toolbarPanel(panel));
+    const Pt at = on(cardOf(panel), toolbar::pen);
     x().moveTo(at);
     xcb_flush(x().connection());
 

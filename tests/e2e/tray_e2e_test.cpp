@@ -186,12 +186,8 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
 
     ASSERT_NO_FATAL_FAILURE(choose(Item::shortcuts));
     std::optional<xcb_window_t> window;
-    ASSERT_TRUE(eventually([&] {
-        for (xcb_window_t w : x().descendants(x().root())) {
-            if (x().title(w) == "Sketchveil shortcuts" && x().info(w).viewable) window = w;
-        }
-        return window.has_value();
-    })) << "no settings window";
+    ASSERT_TRUE(eventually([&] { return (window = settingsWindow()).has_value(); }))
+        << "no settings window";
     EXPECT_TRUE(eventually([&] { return !probe.heldByOthers(XK_t, ctrlShift); }))
         << "the program still holds Ctrl+Shift+T while the settings window is open";
 
@@ -210,46 +206,17 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
     const Rect client = x().rootGeometry(*window);
     ASSERT_GE(client.w, 440);  // wider when a label needs it
     ASSERT_EQ(client.h, 640);
-    const auto white = [](std::uint32_t p) { return Color::of(p).near({0xff, 0xff, 0xff}, 4); };
     std::vector<Rect> fields;
-    ASSERT_TRUE(eventually([&] {
-        const Image image = x().grab(client);
-        // The left edge of the fields: where the widest white runs start.
-        int fieldX = -1;
-        for (int y = client.y; y < client.y + client.h && fieldX < 0; ++y) {
-            for (int xx = client.x, run = 0; xx < client.x + client.w; ++xx) {
-                run = white(image.at(xx, y)) ? run + 1 : 0;
-                if (run == 120) {
-                    fieldX = xx - run + 1;
-                    break;
-                }
-            }
-        }
-        fields.clear();
-        if (fieldX < 0) return false;
-        const int column = fieldX + 4;  // left of any centred text
-        for (int y = client.y, run = 0; y <= client.y + client.h; ++y) {
-            const bool on = y < client.y + client.h && white(image.at(column, y));
-            if (on) {
-                ++run;
-            } else {
-                if (run >= 12) fields.push_back({fieldX, y - run, 120, run});
-                run = 0;
-            }
-        }
-        return fields.size() == 17;
-    })) << fields.size()
-        << " recorder fields found, not 17";
-    const auto centreOf = [](const Rect& r) { return Pt{r.x + 40, r.y + r.h / 2}; };
+    ASSERT_TRUE(recorderFields(client, fields));
     const Rect penField = fields[1], redoField = fields[10];
 
-    x().click(centreOf(penField));
+    x().click(fieldPoint(penField));
     ASSERT_TRUE(eventually([&] { return x().inputFocus() != other.id(); }))
         << "the settings window got no focus";
     x().ctrlShift(XK_k);
 
     // A combination another row has: refused with a red line that says so.
-    x().click(centreOf(redoField));
+    x().click(fieldPoint(redoField));
     x().ctrlShift(XK_z);
     const auto red = [](std::uint32_t p) {
         const Color c = Color::of(p);
@@ -262,19 +229,12 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
         QString::fromStdString(artifact("settings-conflict.png")), "PNG"));
 
     // Save is the last button of the bottom row.
-    x().click({client.x + client.w - 56, client.y + client.h - 28});
-    EXPECT_TRUE(eventually([&] {
-        const auto w = x().descendants(x().root());
-        return std::none_of(w.begin(), w.end(), [&](xcb_window_t v) {
-            return x().title(v) == "Sketchveil shortcuts" && x().info(v).viewable;
-        });
-    })) << "the settings window stayed open after Save";
-    const auto shortcut = [&](const char* id) {
-        return program().settings().value("hotkeys").toObject().value(id).toString().toStdString();
-    };
-    EXPECT_TRUE(eventually([&] { return shortcut("pen") == "Ctrl+Shift+K"; }))
+    x().click(savePoint(client));
+    EXPECT_TRUE(eventually([&] { return !settingsWindow(); }))
+        << "the settings window stayed open after Save";
+    EXPECT_TRUE(eventually([&] { return savedShortcut("pen") == "Ctrl+Shift+K"; }))
         << "settings file: " << readFile(program().settingsPath());
-    EXPECT_EQ(shortcut("redo"), "Ctrl+Shift+Y");
+    EXPECT_EQ(savedShortcut("redo"), "Ctrl+Shift+Y");
 
     ASSERT_TRUE(eventually([&] { return probe.heldByOthers(XK_k, ctrlShift); }))
         << "the program did not take Ctrl+Shift+K after Save";

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -17,8 +18,9 @@ namespace sv::e2e {
 
 namespace {
 
-// Xvfb writes its display number to the descriptor once it accepts connections.
-std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+// Reads the first line a child writes to the descriptor (Xvfb's display number, the session
+// bus's address); empty when none comes in time.
+std::string readLine(int fd, std::chrono::milliseconds timeout) {
     std::string text;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (text.find('\n') == std::string::npos) {
@@ -27,7 +29,7 @@ std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
         if (left.count() <= 0) break;
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buf[32];
+        char buf[256];
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0) break;
         text.append(buf, static_cast<std::size_t>(n));
@@ -36,44 +38,238 @@ std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
     return end == std::string::npos ? std::string() : text.substr(0, end);
 }
 
+// A child that reports on a pipe: the write end stays open in the child only.
+struct Pipe {
+    int readEnd = -1, writeEnd = -1;
+    Pipe() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        readEnd = fds[0];
+        writeEnd = fds[1];
+    }
+    ~Pipe() {
+        closeWrite();
+        if (readEnd >= 0) close(readEnd);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    void closeWrite() {
+        if (writeEnd >= 0) close(writeEnd);
+        writeEnd = -1;
+    }
+};
+
+std::string makeDir(const std::string& path) {
+    std::filesystem::create_directories(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    return path;
+}
+
+// xfconfd lives in a folder named after the machine's architecture.
+std::string xfconfdPath() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", ignored)) {
+        const auto candidate = entry.path() / "xfce4/xfconf/xfconfd";
+        if (std::filesystem::exists(candidate, ignored)) return candidate.string();
+    }
+    return "xfconfd";
+}
+
 }  // namespace
 
-XSession::XSession(int width, int height) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+std::string toString(Desktop desktop) {
+    switch (desktop) {
+        case Desktop::openboxPicom:
+            return "openbox_picom";
+        case Desktop::openbox:
+            return "openbox";
+        case Desktop::xfwm4:
+            return "xfwm4";
+        case Desktop::kwinX11:
+            return "kwin_x11";
+        case Desktop::i3:
+            return "i3";
+    }
+    return "unknown";
+}
+
+XSession::XSession(int width, int height, Desktop desktop) : desktop_(desktop) {
+    // A home of its own keeps the desktop away from any user configuration, and each part of it
+    // away from the others' files.
+    const std::string home = makeDir(dir() + "/home");
+    desktopEnv_ = {{"HOME", home},
+                   {"XDG_CONFIG_HOME", makeDir(home + "/.config")},
+                   {"XDG_CACHE_HOME", makeDir(home + "/.cache")},
+                   {"XDG_DATA_HOME", makeDir(home + "/.local/share")},
+                   {"XDG_RUNTIME_DIR", makeDir(dir() + "/runtime")},
+                   // Settings of the desktop the tests run in must not leak in.
+                   {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"QT_QPA_PLATFORM", std::nullopt},
+                   {"XDG_SESSION_TYPE", "x11"}};
+    startXvfb(width, height);
+    desktopEnv_["DISPLAY"] = display_;
+    startDesktop();
+}
+
+void XSession::startXvfb(int width, int height) {
+    Pipe pipe;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+    // Xvfb writes its display number to the descriptor once it accepts connections.
+    xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(pipe.writeEnd), "-screen", "0", screen,
                      "-nolisten", "tcp", "-noreset"},
-                    {{}, dir() + "/xvfb.log", fds[1]});
-    close(fds[1]);
-    const std::string number = readDisplayNumber(fds[0], std::chrono::seconds(20));
-    close(fds[0]);
+                    {{}, dir() + "/xvfb.log", pipe.writeEnd});
+    pipe.closeWrite();
+    const std::string number = readLine(pipe.readEnd, 20s);
     if (number.empty())
         throw std::runtime_error("Xvfb did not start: " + readFile(dir() + "/xvfb.log"));
     display_ = ":" + number;
     x_ = std::make_unique<XClient>(display_);
+}
 
-    // A home of its own keeps openbox and picom away from any user configuration.
-    const EnvChanges env{{"DISPLAY", display_}, {"HOME", dir()}, {"XDG_CONFIG_HOME", dir()}};
-    openbox_ = Process({"openbox"}, {env, dir() + "/openbox.log", -1});
-    if (!eventually(
-            [&] { return x_->windowProperty(x_->root(), "_NET_SUPPORTING_WM_CHECK").has_value(); },
-            20s)) {
-        throw std::runtime_error("openbox did not start: " + readFile(dir() + "/openbox.log"));
+void XSession::startSessionBus() {
+    // A session bus that starts no services on demand: whatever the desktop runs, the session
+    // started itself and stops by pid.
+    const std::string config = dir() + "/bus.conf";
+    std::ofstream(config)
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n"
+           "  <type>session</type>\n"
+           "  <listen>unix:path="
+        << *desktopEnv_["XDG_RUNTIME_DIR"]
+        << "/bus</listen>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow own=\"*\"/>\n"
+           "  </policy>\n"
+           "</busconfig>\n";
+    Pipe pipe;
+    bus_ = Process({"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
+                    "--print-address=" + std::to_string(pipe.writeEnd)},
+                   {desktopEnv_, dir() + "/dbus.log", pipe.writeEnd});
+    pipe.closeWrite();
+    busAddress_ = readLine(pipe.readEnd, 20s);
+    if (busAddress_.empty())
+        throw std::runtime_error("the session bus did not start: " + readFile(dir() + "/dbus.log"));
+    desktopEnv_["DBUS_SESSION_BUS_ADDRESS"] = busAddress_;
+}
+
+void XSession::startXfconfd() {
+    xfconfd_ = Process({xfconfdPath()}, {desktopEnv_, dir() + "/xfconfd.log", -1});
+    // Ready once it owns its name on the bus; xfwm4 reads its settings from there.
+    const std::vector<std::string> ask{"dbus-send",
+                                       "--session",
+                                       "--print-reply",
+                                       "--dest=org.freedesktop.DBus",
+                                       "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus.GetNameOwner",
+                                       "string:org.xfce.Xfconf"};
+    await([&] { return runCommand(ask, desktopEnv_) == 0; }, "xfconfd");
+}
+
+template <class Pred>
+void XSession::await(Pred ready, const std::string& part, std::chrono::milliseconds timeout) {
+    if (!eventually(ready, timeout)) {
+        throw std::runtime_error(part + " did not come up on " + toString(desktop_) + ": " +
+                                 readFile(dir() + "/" + part + ".log"));
     }
-    paintDesktop();
-    picom_ = Process({"picom", "--config", "/dev/null", "--backend", "xrender"},
-                     {env, dir() + "/picom.log", -1});
-    if (!eventually([&] { return x_->selectionOwner("_NET_WM_CM_S0") != XCB_WINDOW_NONE; }, 20s)) {
-        throw std::runtime_error("picom did not start: " + readFile(dir() + "/picom.log"));
-    }
-    const Rect all = x_->screenRect();
-    const auto painted = [&] {
-        const Image topRow = x_->grab({0, 0, all.w, 1});
-        return topRow.count([](std::uint32_t p) { return p == desktopColor; }) == all.w;
+}
+
+void XSession::startDesktop() {
+    const auto managed = [&] {
+        return x_->windowProperty(x_->root(), "_NET_SUPPORTING_WM_CHECK").has_value();
     };
-    if (!eventually(painted, 20s))
-        throw std::runtime_error("the desktop never showed its background");
+    const auto composited = [&] { return x_->selectionOwner("_NET_WM_CM_S0") != XCB_WINDOW_NONE; };
+    const auto start = [&](Process& slot, const std::string& part,
+                           const std::vector<std::string>& argv, const EnvChanges& extra = {}) {
+        EnvChanges env = desktopEnv_;
+        for (const auto& [name, value] : extra)
+            env[name] = value;
+        slot = Process(argv, {env, dir() + "/" + part + ".log", -1});
+    };
+
+    switch (desktop_) {
+        case Desktop::openboxPicom:
+        case Desktop::openbox:
+            start(windowManager_, "openbox", {"openbox", "--sm-disable"});
+            await(managed, "openbox");
+            paintDesktop();
+            if (desktop_ == Desktop::openboxPicom) {
+                start(compositor_, "picom",
+                      {"picom", "--config", "/dev/null", "--backend", "xrender"});
+                await(composited, "picom");
+            }
+            break;
+        case Desktop::i3: {
+            // No bar, no gaps: only the window manager. The default config would start a wizard.
+            const std::string config = dir() + "/i3.config";
+            std::ofstream(config) << "# i3 config file (v4)\n"
+                                     "font pango:DejaVu Sans 9\n"
+                                     "focus_follows_mouse no\n";
+            start(windowManager_, "i3", {"i3", "-c", config});
+            await(managed, "i3");
+            paintDesktop();
+            break;
+        }
+        case Desktop::xfwm4:
+            startSessionBus();
+            startXfconfd();
+            paintDesktop();
+            start(windowManager_, "xfwm4", {"xfwm4", "--compositor=on", "--sm-client-disable"});
+            await([&] { return managed() && composited(); }, "xfwm4");
+            break;
+        case Desktop::kwinX11:
+            startSessionBus();
+            paintDesktop();
+            start(windowManager_, "kwin_x11", {"kwin_x11", "--replace"},
+                  {{"LIBGL_ALWAYS_SOFTWARE", "1"}, {"KWIN_COMPOSE", "O2"}});
+            // Compositing in software OpenGL on two cores takes its time.
+            await([&] { return managed() && composited(); }, "kwin_x11", 60s);
+            // KWin paints black where no window is: on its desktops the wallpaper is a window.
+            showDesktopWindow();
+            break;
+    }
+    if (!eventually([&] { return showsDesktopColour(); }, 20s)) {
+        throw std::runtime_error("the desktop never showed its background on " +
+                                 toString(desktop_));
+    }
+}
+
+// A window of the desktop type, all of the desktop's colour, as desktop shells make for their
+// wallpaper; the window manager keeps it below everything else.
+void XSession::showDesktopWindow() {
+    xcb_connection_t* c = x_->connection();
+    const Rect all = x_->screenRect();
+    const xcb_window_t w = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, x_->root(), 0, 0,
+                      static_cast<std::uint16_t>(all.w), static_cast<std::uint16_t>(all.h), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                      &desktopColor);
+    const xcb_atom_t type = x_->atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, x_->atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                        32, 1, &type);
+    const std::string title = "Desktop";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(title.size()), title.data());
+    xcb_map_window(c, w);
+    xcb_flush(c);
+    if (!eventually([&] { return x_->info(w).viewable; }, 20s))
+        throw std::runtime_error("the desktop window was never shown on " + toString(desktop_));
+}
+
+EnvChanges XSession::env() const {
+    EnvChanges out{{"DISPLAY", display_}};
+    if (!busAddress_.empty()) out["DBUS_SESSION_BUS_ADDRESS"] = busAddress_;
+    return out;
+}
+
+bool XSession::showsDesktopColour() {
+    const Rect all = x_->screenRect();
+    const Image topRow = x_->grab({0, 0, all.w, 1});
+    return topRow.count([](std::uint32_t p) { return p == desktopColor; }) == all.w;
 }
 
 // A one-pixel picture named as the desktop background the way wallpaper setters do, so that the
@@ -101,8 +297,10 @@ void XSession::paintDesktop() {
 XSession::~XSession() {
     x_.reset();
     tint2_.stop();
-    picom_.stop();
-    openbox_.stop();
+    compositor_.stop();
+    windowManager_.stop();
+    xfconfd_.stop();
+    bus_.stop();
     xvfb_.stop();
 }
 
@@ -227,8 +425,7 @@ void XSession::startTrayHost() {
                              "panel_monitor = all\n"
                              "systray_padding = 0 2 4\n"
                              "systray_icon_size = 24\n";
-    const EnvChanges env{{"DISPLAY", display_}, {"HOME", dir()}, {"XDG_CONFIG_HOME", dir()}};
-    tint2_ = Process({"tint2", "-c", config}, {env, dir() + "/tint2.log", -1});
+    tint2_ = Process({"tint2", "-c", config}, {desktopEnv_, dir() + "/tint2.log", -1});
     if (!eventually([&] { return x_->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_WINDOW_NONE; },
                     20s)) {
         throw std::runtime_error("tint2 did not take the tray: " + readFile(dir() + "/tint2.log"));

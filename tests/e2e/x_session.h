@@ -15,20 +15,35 @@ struct Monitor {
     bool primary = false;
 };
 
-// A private desktop: Xvfb with one screen of the given size, openbox as window manager and
-// picom as compositing manager. Everything it starts is stopped by pid when it goes away.
-// Throws std::runtime_error when a part does not come up.
+// The desktops a session can run: window manager and compositing manager as people use them.
+enum class Desktop {
+    openboxPicom,  // openbox with picom compositing (the default)
+    openbox,       // openbox alone: nothing composites
+    xfwm4,         // Xfce's window manager with its own compositor, on a session bus with xfconfd
+    kwinX11,       // KDE's kwin_x11 compositing in software OpenGL, on a session bus
+    i3,            // i3 alone, tiling, nothing composites
+};
+// A name fit for a test's name: letters, digits and underscores.
+std::string toString(Desktop desktop);
+
+// A private desktop: Xvfb with one screen of the given size and the desktop's window manager
+// (and compositing manager), each with a home, configuration and runtime folder of its own in
+// the session's folder. Everything it starts is stopped by pid when it goes away. Throws
+// std::runtime_error with the failing part's log when a part does not come up.
 class XSession {
 public:
-    XSession(int width, int height);
+    XSession(int width, int height, Desktop desktop = Desktop::openboxPicom);
     // The desktop's colour, painted as the root window's background picture.
     static constexpr std::uint32_t desktopColor = 0x3A6EA5;
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
+    Desktop desktop() const { return desktop_; }
     const std::string& display() const { return display_; }
-    EnvChanges env() const { return {{"DISPLAY", display_}}; }
+    // What a program started on this desktop finds: the display and, where the desktop has one,
+    // its session bus.
+    EnvChanges env() const;
     // The session's own connection, for input and inspection.
     XClient& x() { return *x_; }
     const std::string& dir() const { return dir_.path(); }
@@ -54,12 +69,26 @@ public:
     void removeKey(const std::string& xkbName);
 
 private:
+    void startXvfb(int width, int height);
+    void startSessionBus();
+    void startXfconfd();
+    // Starts the window manager (and compositing manager) and waits until they are ready.
+    void startDesktop();
+    // Waits until `ready` holds, else throws with the log of `part`.
+    template <class Pred>
+    void await(Pred ready, const std::string& part, std::chrono::milliseconds timeout = 20s);
     void paintDesktop();
+    void showDesktopWindow();
+    bool showsDesktopColour();
     void xrandr(const std::vector<std::string>& args);
 
+    Desktop desktop_;
     TempDir dir_{"sketchveil-x"};
-    std::string display_;
-    Process xvfb_, openbox_, picom_, tint2_;
+    // The desktop's own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR, and its session bus.
+    EnvChanges desktopEnv_;
+    std::string display_, busAddress_;
+    // In the order they start: the destructor stops them the other way round.
+    Process xvfb_, bus_, xfconfd_, windowManager_, compositor_, tint2_;
     std::unique_ptr<XClient> x_;
     bool randrVersionSent_ = false;
 };
