@@ -445,7 +445,14 @@ void AppController::raiseChrome() {
     }
     if (TipView* tip = TipController::shared().panel(); tip && tip->isVisible())
         order.push_back(tip);
-    if (settingsWindow_ && settingsWindow_->isVisible()) order.push_back(settingsWindow_);
+    QRect settingsFrame;
+    if (settingsWindow_ && settingsWindow_->isVisible()) {
+        order.push_back(settingsWindow_);
+        settingsFrame = settingsWindow_->frameGeometry();
+    }
+    // Seen through the ink too, where a compositor paints the overlays above it regardless.
+    for (OverlayWindow* o : overlays_)
+        o->canvas()->setHole(settingsFrame.translated(-o->geometry().topLeft()));
     // An open menu (the tray's) stays above everything while it is up.
     if (QWidget* popup = QApplication::activePopupWidget()) order.push_back(popup);
     WindowSystem::instance().keepOnTop(order);

@@ -352,6 +352,16 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter,
                      live_->smooth, &area);
     }
+    if (!hole_.isEmpty() && event->region().intersects(hole_)) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(hole_.intersected(event->rect()), Qt::transparent);
+    }
+}
+
+void CanvasView::setHole(const QRect& area) {
+    if (area == hole_) return;
+    update(QRegion(hole_).united(area));
+    hole_ = area;
 }
 
 void CanvasView::renderAll(QPainter& p) const {

@@ -74,6 +74,11 @@ public:
     // The cursor the current tool shows: a crosshair for shapes, else a dot or a ring.
     CursorShape makeCursor(qreal devicePixelRatio = 1.0) const;
 
+    // An area (canvas coordinates) painted fully transparent whatever ink lies there: where a
+    // window that must show above the ink lies, for compositors that paint this window above
+    // every managed one whatever the stacking order. Empty for none.
+    void setHole(const QRect& area);
+
     // Paints the whole canvas (wash and every stroke, live one last) into `painter`.
     void renderAll(QPainter& painter) const;
 
@@ -112,6 +117,7 @@ private:
     bool leftDown_ = false;
     Point pointer_;  // where the last press or drag was
 
+    QRect hole_;
     QImage layer_;
     std::size_t layerStrokes_ = 0;  // strokes_[0 .. layerStrokes_) are painted into layer_
     QRegion layerDirty_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,12 @@ void stackNextTo(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling, std:
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
 }
 
+// Windows the window manager does not manage: our override-redirect chrome and Qt's popups.
+bool overrideRedirect(const QWidget* w) {
+    return (w->windowFlags() & Qt::X11BypassWindowManagerHint) || w->windowType() == Qt::Popup ||
+           w->windowType() == Qt::ToolTip;
+}
+
 void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     xcb_connection_t* c = connection();
     if (!c || levelOrder.empty()) return;
@@ -75,13 +82,17 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     const int count = xcb_query_tree_children_length(tree.get());
     const std::vector<xcb_window_t> stack(children, children + count);  // bottom to top
 
+    // Only override-redirect windows can be restacked directly: the window manager intercepts
+    // requests for the windows it manages and their frames. The last managed one is the anchor.
     std::vector<Level> levels;
+    std::optional<std::size_t> anchor;
     for (QWidget* w : levelOrder) {
         if (!w || !w->isVisible() || !w->windowHandle()) continue;
         const auto id = static_cast<xcb_window_t>(w->winId());
         // Override-redirect windows are children of the root; a managed one sits in a frame.
         const bool child = std::find(stack.begin(), stack.end(), id) != stack.end();
-        levels.push_back({id, child ? id : topLevelOf(c, id, root)});
+        levels.push_back({id, child ? id : topLevelOf(c, id, root), !overrideRedirect(w)});
+        if (levels.back().managed) anchor = levels.size() - 1;
     }
     if (levels.empty() || levels.size() > stack.size()) return;
 
@@ -92,19 +103,6 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     };
     if (runAt(stack.end() - static_cast<std::ptrdiff_t>(levels.size()))) return;
 
-    // Only override-redirect windows can be restacked directly: the window manager intercepts
-    // requests for the windows it manages and their frames.
-    std::vector<xcb_get_window_attributes_cookie_t> cookies;
-    for (const Level& l : levels)
-        cookies.push_back(xcb_get_window_attributes(c, l.top));
-    std::optional<std::size_t> anchor;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        Reply<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c, cookies[i], nullptr));
-        levels[i].managed = a && !a->override_redirect;
-        if (levels[i].managed) anchor = i;
-    }
-
     if (!anchor) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         for (const Level& l : levels)
@@ -113,9 +111,9 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
         return;
     }
 
-    // A managed window (the settings window) is the anchor: ours below it go right below it in
-    // order, ours above it right above it, and the window manager is asked to raise its frame.
-    // When the frame moves, the next check puts the rest next to it again.
+    // Ours below the anchor go right below it in order, ours above it right above it, and the
+    // window manager is asked to raise its frame. When the frame moves, the next check puts the
+    // rest next to it again.
     const auto run = std::search(stack.begin(), stack.end(), levels.begin(), levels.end(),
                                  [](xcb_window_t w, const Level& l) { return w == l.top; });
     if (run == stack.end()) {

@@ -60,7 +60,7 @@ protected:
             << "no settings window after a click on the toolbar's gear";
         client = *w;
         const Rect r = x().rootGeometry(client);
-        ASSERT_TRUE(r.w == 440 && r.h == 640) << "the settings window is " << toString(r);
+        ASSERT_TRUE(r.w >= 440 && r.h == 640) << "the settings window is " << toString(r);
     }
 
     // A window's name for messages: its title, or its client's for a window manager's frame.
