@@ -70,6 +70,7 @@ void AppController::start() {
     watchScreens();
 
     model_->setPalette(settings.palette);
+    model_->setShortcuts(settings.hotkeys);
     model_->setDock(dockFromText(settings.dockSide).value_or(Dock::left));
     model_->setCollapsed(settings.collapsed);
     // A bar that starts at the top or bottom is centred by its first fit.
@@ -247,6 +248,7 @@ void AppController::openSettings() {
         if (!self) return;
         self->settings.hotkeys = draft;
         self->save();
+        self->model_->setShortcuts(draft);
         if (self->settingsWindow_) self->settingsWindow_->close();
     };
     settingsWindow_->view()->onCancel = [self] {
@@ -510,9 +512,35 @@ void AppController::buildStatusItem() {
 // ---------------------------------------------------------------------------
 
 void AppController::createPanel() {
-    auto* root = new ToolbarRoot(model_, this);
+    auto* root = new ToolbarRoot(model_);
+    connectToolbar(root);
     panel_ = new ToolbarPanel(root);
     panel_->setGeometry(ScreenSpace::toDownRounded({settings.floatX, settings.floatY, 100, 100}));
+}
+
+void AppController::connectToolbar(ToolbarRoot* root) {
+    // The view's action ids are those of the hot-key actions, so a click runs what the key would.
+    connect(root, &ToolbarRoot::actionTriggered, this, [this](const std::string& id) {
+        for (const Action& a : actions_) {
+            if (a.id == id) {
+                a.run();
+                return;
+            }
+        }
+    });
+    connect(root, &ToolbarRoot::settingsRequested, this, &AppController::openSettings);
+    connect(root, &ToolbarRoot::quitRequested, this, &AppController::quit);
+    connect(root, &ToolbarRoot::toolChosen, this, &AppController::selectTool);
+    connect(root, &ToolbarRoot::colorChosen, this, &AppController::setColor);
+    connect(root, &ToolbarRoot::sizeChosen, this, &AppController::choosePenSize);
+    connect(root, &ToolbarRoot::dockChosen, this, &AppController::chooseDock);
+    connect(root, &ToolbarRoot::tuckRequested, this, &AppController::tuck);
+    connect(root, &ToolbarRoot::expandRequested, this, &AppController::expand);
+    connect(root, &ToolbarRoot::dragMoved, this, &AppController::dragChanged);
+    connect(root, &ToolbarRoot::dragFinished, this, &AppController::dragEnded);
+    connect(root, &ToolbarRoot::naturalSizeMeasured, this, &AppController::reportNaturalSize);
+    // The view measured itself in its constructor, before anyone listened.
+    root->reportMeasuredSize();
 }
 
 Rect AppController::panelFrame() const {

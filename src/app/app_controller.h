@@ -132,6 +132,8 @@ private:
     void scheduleScreensChanged();
     void setInkVisible(bool visible);
     void createPanel();
+    // Binds the toolbar view's signals to the commands.
+    void connectToolbar(ToolbarRoot* root);
     Rect panelFrame() const;
 
     SettingsFile settingsFile_;

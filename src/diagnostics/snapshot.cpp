@@ -6,9 +6,9 @@
 #include <QSaveFile>
 #include <ostream>
 
-#include "app/app_controller.h"
 #include "canvas/canvas_view.h"
 #include "diagnostics/sample_strokes.h"
+#include "shortcuts/settings.h"
 #include "toolbar/paint_kit.h"
 #include "toolbar/toolbar_model.h"
 #include "toolbar/toolbar_root.h"
@@ -51,8 +51,9 @@ int run(const std::string& dirText, std::ostream& out) {
         out.flush();
     };
 
-    // The controller only serves the views; it is never started.
-    AppController controller;
+    // Like the program, load the settings file, which writes a missing one. The pictures use the
+    // defaults, so they do not depend on what the file says.
+    SettingsFile().load();
 
     struct Row {
         const char* name;
@@ -68,7 +69,7 @@ int run(const std::string& dirText, std::ostream& out) {
         model.setCollapsed(row.collapsed);
         model.setTool(Tool::pen);
         model.setInkVisible(true);
-        ToolbarRoot view(&model, &controller);
+        ToolbarRoot view(&model);
         const QSize size = view.fittingSize();
         view.resize(size);
         const QSize padded = size + QSize(2 * toolbarPadding, 2 * toolbarPadding);

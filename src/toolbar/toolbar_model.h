@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
     Size natural() const { return natural_; }
     const std::vector<std::string>& palette() const { return palette_; }
     bool horizontal() const { return isHorizontal(dock_); }
+    // Action id to shortcut text, as the settings store them; an empty text is no shortcut.
+    const std::map<std::string, std::string>& shortcuts() const { return shortcuts_; }
+
+    // The label, then "  (shortcut)" when the action `id` has a shortcut.
+    std::string tip(const std::string& label, const std::string& id) const;
 
     void setTool(Tool v) { assign(tool_, v); }
     void setDraw(bool v) { assign(draw_, v); }
@@ -38,6 +44,8 @@ public:
     void setCollapsed(bool v) { assign(collapsed_, v); }
     void setScale(double v) { assign(scale_, v); }
     void setNatural(Size v) { assign(natural_, v); }
+    // Published: the user can save new shortcuts while the toolbar is up.
+    void setShortcuts(std::map<std::string, std::string> v) { assign(shortcuts_, std::move(v)); }
     // Not published: set once at start-up, before any view reads it.
     void setPalette(std::vector<std::string> v) { palette_ = std::move(v); }
 
@@ -64,6 +72,7 @@ private:
     double scale_ = 1.0;
     Size natural_{0, 0};
     std::vector<std::string> palette_;
+    std::map<std::string, std::string> shortcuts_;
 };
 
 }  // namespace sv

@@ -2,15 +2,14 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <array>
 #include <cmath>
 
-#include "app/app_controller.h"
 #include "ink/color.h"
+#include "shortcuts/settings.h"
 #include "tips/tip_controller.h"
-#include "toolbar/paint_kit.h"
 #include "toolbar/toolbar_model.h"
+#include "toolbar/toolbar_painter.h"
 
 namespace sv {
 
@@ -19,7 +18,6 @@ namespace {
 using ToolbarLayout::Section;
 constexpr double margin = 18;
 constexpr double clickSlop = 10;
-constexpr double iconSize = 20;
 
 struct ToolSpec {
     Tool tool;
@@ -50,6 +48,37 @@ constexpr std::array<DockSpec, 5> dockSpecs{{
     {Dock::floating, "macwindow", "Undock: float anywhere"},
 }};
 
+// A button of the mode or command cluster. Its tip shows the shortcut of the hot-key action
+// `action`, if any; a press emits actionTriggered(action), or `request` where that is set: the
+// gear and the power button have no hot-key action, and tuck only tucks where the collapse
+// action toggles.
+struct CommandSpec {
+    const char* symbol;
+    const char* label;
+    const char* action;
+    void (ToolbarRoot::*request)();
+};
+constexpr std::array<CommandSpec, ToolbarLayout::modeButtons> modeSpecs{{
+    {"cursorarrow", "Cursor (click through to the app underneath)", "cursor", nullptr},
+    {"chevron.left", "Tuck the toolbar away", "collapse", &ToolbarRoot::tuckRequested},
+}};
+constexpr std::array<CommandSpec, ToolbarLayout::commandButtons> commandSpecs{{
+    {"arrow.uturn.backward", "Undo", "undo", nullptr},
+    {"arrow.uturn.forward", "Redo", "redo", nullptr},
+    {"trash", "Clear all ink", "clear", nullptr},
+    {"eye", "Hide or show the ink (the toolbar stays)", "toggleOverlay", nullptr},
+    {"gearshape", "Settings: keyboard shortcuts", nullptr, &ToolbarRoot::settingsRequested},
+    {"power", "Quit Sketchveil", nullptr, &ToolbarRoot::quitRequested},
+}};
+// The buttons whose look follows the model.
+const CommandSpec& cursorButton = modeSpecs[0];
+const CommandSpec& tuckButton = modeSpecs[1];
+const CommandSpec& inkButton = commandSpecs[3];
+
+const CommandSpec& commandSpec(Section section, std::size_t index) {
+    return section == Section::mode ? modeSpecs[index] : commandSpecs[index];
+}
+
 const char* const gripTip =
     "Drag to move. Drop near an edge to dock, or away from an edge to float.";
 const char* const pillTip = "Show the toolbar (drag to move)";
@@ -74,8 +103,7 @@ QColor fromHexText(const std::string& text) {
 
 }  // namespace
 
-ToolbarRoot::ToolbarRoot(ToolbarModel* model, AppController* controller, QWidget* parent)
-    : QWidget(parent), model_(model), controller_(controller) {
+ToolbarRoot::ToolbarRoot(ToolbarModel* model, QWidget* parent) : QWidget(parent), model_(model) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
@@ -99,10 +127,9 @@ void ToolbarRoot::relayoutItems() {
     reportMeasuredSize();
 }
 
-// The measured size goes to the docking logic after the current event, and only when it changed.
 void ToolbarRoot::reportMeasuredSize() {
     if (model_->collapsed() || layout_.natural == model_->natural()) return;
-    if (controller_) controller_->reportNaturalSize(layout_.natural);
+    emit naturalSizeMeasured(layout_.natural);
 }
 
 double ToolbarRoot::effectiveScale() const {
@@ -174,22 +201,22 @@ bool ToolbarRoot::isButton(int index) const {
 ToolbarRoot::Control ToolbarRoot::control(int index) const {
     const auto& it = layout_.items[std::size_t(index)];
     const std::size_t i = std::size_t(it.index);
-    auto tip = [this](const char* label, const char* id) {
-        return controller_ ? controller_->tip(label, id) : std::string(label);
-    };
     switch (it.section) {
         case Section::mode:
-            if (i == 0) {
-                return {"cursorarrow",
-                        tip("Cursor (click through to the app underneath)", "cursor"),
-                        !model_->draw()};
-            }
-            return {tuckSymbol(model_->dock()), tip("Tuck the toolbar away", "collapse"), false};
+        case Section::commands: {
+            const CommandSpec& spec = commandSpec(it.section, i);
+            Control c{spec.symbol, spec.action ? model_->tip(spec.label, spec.action) : spec.label,
+                      false};
+            if (&spec == &cursorButton) c.checked = !model_->draw();
+            if (&spec == &tuckButton) c.symbol = tuckSymbol(model_->dock());
+            if (&spec == &inkButton && !model_->inkVisible()) c.symbol = "eye.slash";
+            return c;
+        }
         case Section::grip:
             return {"", gripTip, false};
         case Section::tools: {
             const ToolSpec& t = toolSpecs[i];
-            return {t.symbol, tip(t.label, std::string(rawValue(t.tool)).c_str()),
+            return {t.symbol, model_->tip(t.label, std::string(rawValue(t.tool))),
                     model_->draw() && model_->tool() == t.tool};
         }
         case Section::colors: {
@@ -203,23 +230,6 @@ ToolbarRoot::Control ToolbarRoot::control(int index) const {
         }
         case Section::docks:
             return {dockSpecs[i].symbol, dockSpecs[i].tip, model_->dock() == dockSpecs[i].side};
-        case Section::commands:
-            switch (i) {
-                case 0:
-                    return {"arrow.uturn.backward", tip("Undo", "undo"), false};
-                case 1:
-                    return {"arrow.uturn.forward", tip("Redo", "redo"), false};
-                case 2:
-                    return {"trash", tip("Clear all ink", "clear"), false};
-                case 3:
-                    return {model_->inkVisible() ? "eye" : "eye.slash",
-                            tip("Hide or show the ink (the toolbar stays)", "toggleOverlay"),
-                            false};
-                case 4:
-                    return {"gearshape", "Settings: keyboard shortcuts", false};
-                default:
-                    return {"power", "Quit Sketchveil", false};
-            }
         case Section::separator:
             break;
     }
@@ -227,51 +237,30 @@ ToolbarRoot::Control ToolbarRoot::control(int index) const {
 }
 
 void ToolbarRoot::run(int index) {
-    if (!controller_) return;
     const auto& it = layout_.items[std::size_t(index)];
     const std::size_t i = std::size_t(it.index);
-    AppController& c = *controller_;
     switch (it.section) {
         case Section::mode:
-            if (i == 0) {
-                c.setCursorMode();
+        case Section::commands: {
+            const CommandSpec& spec = commandSpec(it.section, i);
+            if (spec.request) {
+                emit(this->*spec.request)();
             } else {
-                c.tuck();
+                emit actionTriggered(spec.action);
             }
             break;
+        }
         case Section::tools:
-            c.selectTool(toolSpecs[i].tool);
+            emit toolChosen(toolSpecs[i].tool);
             break;
         case Section::colors:
-            c.setColor(model_->palette()[i]);
+            emit colorChosen(model_->palette()[i]);
             break;
         case Section::sizes:
-            c.choosePenSize(Settings::sizes[i]);
+            emit sizeChosen(Settings::sizes[i]);
             break;
         case Section::docks:
-            c.chooseDock(dockSpecs[i].side);
-            break;
-        case Section::commands:
-            switch (i) {
-                case 0:
-                    c.undo();
-                    break;
-                case 1:
-                    c.redo();
-                    break;
-                case 2:
-                    c.clear();
-                    break;
-                case 3:
-                    c.toggleOverlay();
-                    break;
-                case 4:
-                    c.openSettings();
-                    break;
-                default:
-                    c.quit();
-                    break;
-            }
+            emit dockChosen(dockSpecs[i].side);
             break;
         case Section::grip:
         case Section::separator:
@@ -301,7 +290,6 @@ void ToolbarRoot::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressGlobal_ = event->globalPosition();
-    pressLocal_ = event->position();
     dragging_ = false;
     const auto hit = controlAt(event->position());
     pressed_ = hit && isButton(*hit) ? *hit : -1;
@@ -323,7 +311,7 @@ void ToolbarRoot::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ && std::hypot(d.x(), d.y()) >= ToolbarLayout::dragThreshold) dragging_ = true;
     if (dragging_) {
         TipController::shared().hideNow();
-        if (controller_) controller_->dragChanged(*pressGlobal_, event->globalPosition());
+        emit dragMoved(*pressGlobal_, event->globalPosition());
     }
 }
 
@@ -346,10 +334,10 @@ void ToolbarRoot::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (dragging_) {
         dragging_ = false;
-        if (controller_) controller_->dragEnded();
+        emit dragFinished();
         return;
     }
-    if (model_->collapsed() && controller_) controller_->expand();
+    if (model_->collapsed()) emit expandRequested();
 }
 
 void ToolbarRoot::leaveEvent(QEvent* event) {
@@ -357,165 +345,34 @@ void ToolbarRoot::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
-// ---- painting --------------------------------------------------------------------------------
-
-void ToolbarRoot::paintCard(QPainter& p, const QRectF& r, double radius) const {
-    const QPainterPath shape = PaintKit::roundedRect(r, radius);
-    PaintKit::shadow(p, shape, PaintKit::black(0.65), 11, 0, 5);
-    QLinearGradient face(r.topLeft(), r.bottomLeft());
-    face.setColorAt(0, PaintKit::hex("3B3458"));
-    face.setColorAt(0.5, PaintKit::hex("252038"));
-    face.setColorAt(1, PaintKit::hex("151220"));
-    p.fillPath(shape, face);
-    QLinearGradient sheen(QPointF(r.center().x(), r.top()),
-                          QPointF(r.center().x(), r.top() + r.height() * 0.35));
-    sheen.setColorAt(0, PaintKit::white(0.19));
-    sheen.setColorAt(1, PaintKit::white(0));
-    p.fillPath(shape, sheen);
-    QLinearGradient rim(r.topLeft(), r.bottomLeft());
-    rim.setColorAt(0, PaintKit::white(0.56));
-    rim.setColorAt(0.5, PaintKit::white(0.09));
-    rim.setColorAt(1, PaintKit::black(0.3));
-    QPen pen(QBrush(rim), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
-    p.strokePath(shape, pen);
-}
-
-void ToolbarRoot::paintDockButton(
-    QPainter& p, const QRectF& frame, bool checked, bool hover, bool pressed,
-    const std::function<void(QPainter&, const QRectF&, const QColor&)>& content) const {
-    p.save();
-    const QPointF c = frame.center();
-    if (pressed) {
-        p.translate(c);
-        p.scale(0.92, 0.92);
-        p.translate(-c);
-    }
-    const QRectF face = frame.adjusted(2, 2, -2, -2);
-    const QPainterPath shape = PaintKit::roundedRect(face, 11);
-    if (checked) {
-        PaintKit::shadow(p, shape, PaintKit::hex("D4A843", 0.55), 6, 0, 0);
-        QLinearGradient gold(face.topLeft(), face.bottomLeft());
-        gold.setColorAt(0, PaintKit::hex("FBDD8A"));
-        gold.setColorAt(0.5, PaintKit::hex("D4A843"));
-        gold.setColorAt(1, PaintKit::hex("B58628"));
-        p.fillPath(shape, gold);
-    } else if (hover) {
-        QLinearGradient glass(face.topLeft(), face.bottomLeft());
-        glass.setColorAt(0, PaintKit::white(0.25));
-        glass.setColorAt(1, PaintKit::white(0.08));
-        p.fillPath(shape, glass);
-    }
-    if (checked || hover) {
-        QPen border(checked ? PaintKit::white(0.5) : PaintKit::white(0.18), 1, Qt::SolidLine,
-                    Qt::FlatCap, Qt::MiterJoin);
-        border.setMiterLimit(10);
-        p.strokePath(shape, border);
-    }
-    content(p, face, checked ? PaintKit::ink() : PaintKit::ivory());
-    p.restore();
-}
-
-void ToolbarRoot::paintItem(QPainter& p, int index) const {
-    const auto& it = layout_.items[std::size_t(index)];
-    const QRectF r(it.rect.x, it.rect.y, it.rect.width, it.rect.height);
-    const bool hover = hovered_ == index;
-    const bool pressed = pressed_ == index;
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() * effectiveScale() : 1.0;
-    switch (it.section) {
-        case Section::separator: {
-            const bool h = layoutHorizontal_;
-            const QRectF line = h ? QRectF(r.center().x() - 0.5, r.top(), 1, r.height())
-                                  : QRectF(r.left(), r.center().y() - 0.5, r.width(), 1);
-            QLinearGradient g = h ? QLinearGradient(line.topLeft(), line.bottomLeft())
-                                  : QLinearGradient(line.topLeft(), line.topRight());
-            g.setColorAt(0, PaintKit::white(0));
-            g.setColorAt(0.5, PaintKit::white(0.35));
-            g.setColorAt(1, PaintKit::white(0));
-            p.fillRect(line, g);
-            return;
-        }
-        case Section::grip: {
-            const bool h = layoutHorizontal_;
-            const QSizeF s = h ? QSizeF(ToolbarLayout::gripThickness, ToolbarLayout::gripLength)
-                               : QSizeF(ToolbarLayout::gripLength, ToolbarLayout::gripThickness);
-            const QRectF grip(r.center() - QPointF(s.width() / 2, s.height() / 2), s);
-            p.fillPath(PaintKit::roundedRect(grip, 2), PaintKit::white(0.4));
-            return;
-        }
-        case Section::colors: {
-            const Control ctl = control(index);
-            const QColor fill = fromHexText(model_->palette()[std::size_t(it.index)]);
-            const QRectF dot(r.center() - QPointF(10, 10), QSizeF(20, 20));
-            QPainterPath circle;
-            circle.addEllipse(dot);
-            PaintKit::shadow(p, circle, PaintKit::black(0.5), 2, 0, 1);
-            p.setPen(QPen(PaintKit::black(0.5), 1));
-            p.setBrush(fill);
-            p.drawEllipse(dot);
-            if (ctl.checked) {
-                p.setPen(QPen(Qt::white, 2));
-                p.setBrush(Qt::NoBrush);
-                p.drawEllipse(QRectF(r.center() - QPointF(15, 15), QSizeF(30, 30)));
-            }
-            return;
-        }
-        case Section::sizes: {
-            const double d = Settings::sizes[std::size_t(it.index)] * 0.8 + 4;
-            paintDockButton(
-                p, r, control(index).checked, hover, pressed,
-                [d](QPainter& q, const QRectF& face, const QColor& fg) {
-                    q.setPen(Qt::NoPen);
-                    q.setBrush(fg);
-                    q.drawEllipse(QRectF(face.center() - QPointF(d / 2, d / 2), QSizeF(d, d)));
-                });
-            return;
-        }
-        default: {
-            const Control ctl = control(index);
-            const QString symbol = QString::fromStdString(ctl.symbol);
-            paintDockButton(p, r, ctl.checked, hover, pressed,
-                            [&](QPainter& q, const QRectF& face, const QColor& fg) {
-                                const QImage img = PaintKit::icon(symbol, fg, iconSize, dpr);
-                                q.drawImage(
-                                    QRectF(face.center() - QPointF(iconSize / 2, iconSize / 2),
-                                           QSizeF(iconSize, iconSize)),
-                                    img);
-                            });
-            return;
-        }
-    }
-}
-
-void ToolbarRoot::paintBar(QPainter& p) const {
-    const QRectF card(QPointF(margin, margin), cardSize());
-    paintCard(p, card, ToolbarLayout::cardRadius);
-    p.save();
-    p.translate(margin, margin);
-    p.scale(effectiveScale(), effectiveScale());
-    for (int i = 0; i < int(layout_.items.size()); ++i)
-        paintItem(p, i);
-    p.restore();
-}
-
-void ToolbarRoot::paintPill(QPainter& p) const {
-    const QRectF pill(margin, margin, ToolbarLayout::pillDiameter, ToolbarLayout::pillDiameter);
-    paintCard(p, pill, ToolbarLayout::pillRadius);
-    const QRectF dot(pill.center() - QPointF(10, 10), QSizeF(20, 20));
-    p.setPen(QPen(PaintKit::white(0.7), 1.5));
-    p.setBrush(fromHexText(model_->colorHex()));
-    p.drawEllipse(dot);
-}
+// ---- painting: what each item shows; how it looks is ToolbarPainter's ---------------------
 
 void ToolbarRoot::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (model_->collapsed()) {
-        paintPill(p);
-    } else {
-        paintBar(p);
+        ToolbarPainter::paintPill(
+            p, QRectF(margin, margin, ToolbarLayout::pillDiameter, ToolbarLayout::pillDiameter),
+            fromHexText(model_->colorHex()));
+        return;
     }
+    ToolbarPainter::paintBar(p, QRectF(QPointF(margin, margin), cardSize()), effectiveScale(),
+                             layout_.items, layoutHorizontal_, [this](int index) {
+                                 const auto& it = layout_.items[std::size_t(index)];
+                                 const Control ctl = control(index);
+                                 ToolbarPainter::ItemLook look;
+                                 look.checked = ctl.checked;
+                                 look.hover = hovered_ == index;
+                                 look.pressed = pressed_ == index;
+                                 look.symbol = QString::fromStdString(ctl.symbol);
+                                 if (it.section == Section::colors)
+                                     look.swatch =
+                                         fromHexText(model_->palette()[std::size_t(it.index)]);
+                                 if (it.section == Section::sizes)
+                                     look.penSize = Settings::sizes[std::size_t(it.index)];
+                                 return look;
+                             });
 }
 
 }  // namespace sv

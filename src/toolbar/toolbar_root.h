@@ -4,22 +4,23 @@
 #include <QWidget>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "ink/point.h"
+#include "ink/tool.h"
+#include "toolbar/dock.h"
 #include "toolbar/toolbar_layout.h"
 
 namespace sv {
 
-class AppController;
 class ToolbarModel;
 
 // The toolbar's view: the bar (or the tucked-away pill) inside an 18-point transparent margin,
-// painted from the model, with every control bound to a controller command. One painted widget
-// over a list of light items laid out by ToolbarLayout.
+// painted from the model. It changes nothing itself: every user intent leaves it as a signal.
+// One painted widget over a list of light items laid out by ToolbarLayout.
 class ToolbarRoot : public QWidget {
     Q_OBJECT
 public:
-    ToolbarRoot(ToolbarModel* model, AppController* controller, QWidget* parent = nullptr);
+    explicit ToolbarRoot(ToolbarModel* model, QWidget* parent = nullptr);
 
     // The size the view needs, margin included.
     QSize fittingSize() const;
@@ -27,8 +28,12 @@ public:
     QRegion inputRegion() const;
     // The content size measured at scale 1, margin excluded.
     Size measuredNatural() const { return layout_.natural; }
+    // Emits naturalSizeMeasured() when the bar is out and its measured size differs from the
+    // model's. The view does so on every model change; a new listener calls it once, since the
+    // first measurement happens in the constructor.
+    void reportMeasuredSize();
 
-    // What a control shows and does, for tests and for the tips.
+    // What a control shows, for tests and for the tips.
     struct Control {
         std::string symbol;  // icon name; empty for swatches and sizes
         std::string tip;
@@ -39,8 +44,27 @@ public:
     Control control(int item) const;
     QRectF controlRect(int item) const;  // widget coordinates
     const ToolbarLayout::Item& item(int index) const { return layout_.items[std::size_t(index)]; }
-    int hoveredItem() const { return hovered_; }
     int pressedItem() const { return pressed_; }
+
+signals:
+    // A hot-key action by its id ("cursor", "undo", "redo", "clear", "toggleOverlay").
+    void actionTriggered(const std::string& id);
+    // The gear and the power button: commands that have no hot-key action.
+    void settingsRequested();
+    void quitRequested();
+    void toolChosen(Tool tool);
+    void colorChosen(const std::string& hex);  // a palette entry, as the palette spells it
+    void sizeChosen(double size);
+    void dockChosen(Dock side);
+    // The tuck button (always tucks), and a tap on the pill.
+    void tuckRequested();
+    void expandRequested();
+    // The card, grip or pill is being dragged: the press was at `press`, the pointer is at
+    // `pointer` (global coordinates).
+    void dragMoved(QPointF press, QPointF pointer);
+    void dragFinished();
+    // The content size at scale 1 differs from the model's natural size.
+    void naturalSizeMeasured(Size natural);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,7 +76,6 @@ protected:
 private:
     void modelChanged();
     void relayoutItems();
-    void reportMeasuredSize();
     double effectiveScale() const;
     QSizeF cardSize() const;
     QPointF toCard(QPointF widgetPos) const;
@@ -61,16 +84,7 @@ private:
     void run(int item);
     bool isButton(int item) const;
 
-    void paintCard(QPainter& p, const QRectF& rect, double radius) const;
-    void paintBar(QPainter& p) const;
-    void paintPill(QPainter& p) const;
-    void paintItem(QPainter& p, int index) const;
-    void paintDockButton(
-        QPainter& p, const QRectF& frame, bool checked, bool hover, bool pressed,
-        const std::function<void(QPainter&, const QRectF&, const QColor&)>& content) const;
-
     ToolbarModel* model_;
-    AppController* controller_;
     ToolbarLayout::Layout layout_;
     bool layoutHorizontal_ = false;
     std::size_t layoutPalette_ = 0;
@@ -80,7 +94,6 @@ private:
     bool pillHover_ = false;
     // A press in progress: on a control (pressed_ >= 0) or on the card, grip or pill (a drag).
     std::optional<QPointF> pressGlobal_;
-    QPointF pressLocal_;
     bool dragging_ = false;
 };
 
