@@ -2,28 +2,21 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QMenu>
-#include <QPainter>
+#include <QPointer>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 
+#include "app/toolbar_placement.h"
+#include "app/tray_icon.h"
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
-#include "platform/screen_registry.h"
 #include "platform/window_system.h"
 #include "shortcuts/hotkey.h"
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
 #include "tips/tip_controller.h"
-#include "toolbar/paint_kit.h"
-#include "toolbar/placement.h"
-#include "toolbar/screen_space.h"
 #include "toolbar/toolbar_panel.h"
 #include "toolbar/toolbar_root.h"
 
@@ -42,7 +35,8 @@ AppController::AppController(Dependencies deps)
       hotkeys_(std::move(deps.hotkeys)),
       terminate_(std::move(deps.terminate)),
       model_(new ToolbarModel(this)) {
-    settings = settingsFile_.load();
+    settings_ = settingsFile_.load();
+    model_->setShortcuts(settings_.hotkeys);
     if (!hotkeys_) hotkeys_ = createHotkeyService();
     if (!terminate_) terminate_ = [] { QCoreApplication::quit(); };
     // A press is reported from inside the platform's event dispatch; the action runs after it.
@@ -52,48 +46,36 @@ AppController::AppController(Dependencies deps)
 
 AppController::~AppController() {
     unregisterAll();
-    for (OverlayWindow* o : overlays_)
-        delete o;
-    delete panel_;
-    delete settingsWindow_;
-    delete statusItem_;
-    delete statusMenu_;
+}
+
+std::vector<OverlayWindow*> AppController::overlays() const {
+    std::vector<OverlayWindow*> out;
+    for (const auto& o : overlays_)
+        out.push_back(o.get());
+    return out;
+}
+
+ToolbarPanel* AppController::panel() const {
+    return toolbar_ ? toolbar_->panel() : nullptr;
+}
+
+QSystemTrayIcon* AppController::statusItem() const {
+    return tray_ ? tray_->icon() : nullptr;
+}
+
+QMenu* AppController::statusMenu() const {
+    return tray_ ? tray_->menu() : nullptr;
 }
 
 void AppController::start() {
     if (started_) return;
     started_ = true;
-    color = colorFromHex(settings.color);
-    size = settings.size;
+    color_ = colorFromHex(settings_.color);
+    size_ = settings_.size;
     buildActions();
     rebuildOverlays();
     watchScreens();
-
-    model_->setPalette(settings.palette);
-    model_->setShortcuts(settings.hotkeys);
-    model_->setDock(dockFromText(settings.dockSide).value_or(Dock::left));
-    model_->setCollapsed(settings.collapsed);
-    // A bar that starts at the top or bottom is centred by its first fit.
-    center_ = model_->horizontal();
-    TipController::shared().setDockSource([self = QPointer<AppController>(this)] {
-        return self ? self->model_->dock() : Dock::left;
-    });
-    createPanel();
-    // Every model change fits the panel again, once the new value is in place.
-    connect(model_, &ToolbarModel::willChange, this, [this] {
-        QMetaObject::invokeMethod(this, &AppController::refit, Qt::QueuedConnection);
-    });
-    push();
-    panel_->show();
-    panel_->raise();
-    WindowSystem::instance().flush();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            relayout();
-            refit();
-        },
-        Qt::QueuedConnection);
+    createToolbar();
 
     if (!WindowSystem::instance().compositingManagerRunning()) {
         std::cerr << "sketchveil: no compositing manager is running; translucent ink needs one "
@@ -104,7 +86,13 @@ void AppController::start() {
     connect(&raiseTimer_, &QTimer::timeout, this, &AppController::raiseChrome);
     raiseTimer_.start();
 
-    buildStatusItem();
+    tray_ = std::make_unique<TrayIcon>();
+    connect(tray_.get(), &TrayIcon::showEverythingRequested, this, &AppController::showEverything);
+    connect(tray_.get(), &TrayIcon::toggleInkRequested, this, &AppController::toggleOverlay);
+    connect(tray_.get(), &TrayIcon::toggleDrawRequested, this, &AppController::toggleDraw);
+    connect(tray_.get(), &TrayIcon::clearRequested, this, &AppController::clear);
+    connect(tray_.get(), &TrayIcon::settingsRequested, this, &AppController::openSettings);
+    connect(tray_.get(), &TrayIcon::quitRequested, this, &AppController::quit);
     registerAll();
 }
 
@@ -135,60 +123,60 @@ void AppController::buildActions() {
 // ------------------------------------------------------------------------------------
 
 void AppController::undo() {
-    for (OverlayWindow* o : overlays_)
+    for (const auto& o : overlays_)
         o->canvas()->undo();
 }
 
 void AppController::redo() {
-    for (OverlayWindow* o : overlays_)
+    for (const auto& o : overlays_)
         o->canvas()->redo();
 }
 
 void AppController::clear() {
-    for (OverlayWindow* o : overlays_)
+    for (const auto& o : overlays_)
         o->canvas()->clear();
 }
 
 void AppController::stepSize(int steps) {
     const int last = static_cast<int>(Settings::sizes.size()) - 1;
     const int index =
-        std::clamp(static_cast<int>(Settings::nearestSizeStep(size)) + steps, 0, last);
-    size = Settings::sizes[static_cast<std::size_t>(index)];
-    settings.size = size;
+        std::clamp(static_cast<int>(Settings::nearestSizeStep(size_)) + steps, 0, last);
+    size_ = Settings::sizes[static_cast<std::size_t>(index)];
+    settings_.size = size_;
     save();
     push();
 }
 
 void AppController::setColor(const std::string& hex) {
-    settings.color = hex;
+    settings_.color = hex;
     save();
-    color = colorFromHex(hex);
-    if (isErasing(tool)) tool = Tool::pen;
-    draw = true;
+    color_ = colorFromHex(hex);
+    if (isErasing(tool_)) tool_ = Tool::pen;
+    draw_ = true;
     showInk();
     push();
 }
 
 void AppController::selectTool(Tool t) {
-    tool = t;
-    draw = true;
+    tool_ = t;
+    draw_ = true;
     showInk();
     push();
 }
 
 void AppController::setCursorMode() {
-    draw = false;
+    draw_ = false;
     push();
 }
 
 void AppController::toggleDraw() {
-    draw = !draw;
-    if (draw) showInk();
+    draw_ = !draw_;
+    if (draw_) showInk();
     push();
 }
 
 void AppController::toggleOverlay() {
-    setInkVisible(!inkVisible);
+    setInkVisible(!inkVisible_);
     push();
 }
 
@@ -196,7 +184,7 @@ void AppController::collapse() {
     TipController::shared().hideNow();
     const bool collapsed = !model_->collapsed();
     model_->setCollapsed(collapsed);
-    settings.collapsed = collapsed;
+    settings_.collapsed = collapsed;
     save();
 }
 
@@ -204,19 +192,19 @@ void AppController::showEverything() {
     showInk();
     TipController::shared().hideNow();
     model_->setCollapsed(false);
-    settings.collapsed = false;
+    settings_.collapsed = false;
     save();
-    if (panel_) {
-        panel_->show();
-        panel_->raise();
+    if (ToolbarPanel* panel = this->panel()) {
+        panel->show();
+        panel->raise();
         WindowSystem::instance().flush();
     }
     push();
 }
 
 void AppController::choosePenSize(double value) {
-    size = value;
-    settings.size = value;
+    size_ = value;
+    settings_.size = value;
     save();
     push();
 }
@@ -224,14 +212,14 @@ void AppController::choosePenSize(double value) {
 void AppController::tuck() {
     TipController::shared().hideNow();
     model_->setCollapsed(true);
-    settings.collapsed = true;
+    settings_.collapsed = true;
     save();
 }
 
 void AppController::expand() {
     TipController::shared().hideNow();
     model_->setCollapsed(false);
-    settings.collapsed = false;
+    settings_.collapsed = false;
     save();
 }
 
@@ -242,33 +230,32 @@ void AppController::openSettings() {
     }
     // No global shortcut may fire while the user presses combinations into a recorder.
     unregisterAll();
-    settingsWindow_ = new SettingsWindow(actions_, settings.hotkeys);
+    settingsWindow_ = std::make_unique<SettingsWindow>(actions_, settings_.hotkeys);
     QPointer<AppController> self(this);
     settingsWindow_->view()->onSave = [self](const Settings::HotkeyMap& draft) {
         if (!self) return;
-        self->settings.hotkeys = draft;
-        self->save();
-        self->model_->setShortcuts(draft);
+        self->setHotkeys(draft);
         if (self->settingsWindow_) self->settingsWindow_->close();
     };
     settingsWindow_->view()->onCancel = [self] {
         if (self && self->settingsWindow_) self->settingsWindow_->close();
     };
     // Every way of closing ends here: forget the window, register from the settings as they are.
-    connect(settingsWindow_, &SettingsWindow::closed, this, [this] {
-        settingsWindow_ = nullptr;
+    // The window is inside its close event then: it goes once that is over.
+    connect(settingsWindow_.get(), &SettingsWindow::closed, this, [this] {
+        settingsWindow_.release()->deleteLater();
         registerAll();
     });
     settingsWindow_->present();
 }
 
 void AppController::showInk() {
-    if (!inkVisible) setInkVisible(true);
+    if (!inkVisible_) setInkVisible(true);
 }
 
 void AppController::setInkVisible(bool visible) {
-    inkVisible = visible;
-    for (OverlayWindow* o : overlays_) {
+    inkVisible_ = visible;
+    for (const auto& o : overlays_) {
         if (visible) {
             o->orderFront();
         } else {
@@ -279,19 +266,20 @@ void AppController::setInkVisible(bool visible) {
 }
 
 void AppController::push() {
-    for (OverlayWindow* o : overlays_) {
+    for (const auto& o : overlays_) {
         CanvasView* c = o->canvas();
-        c->setTool(tool);
-        c->setColor(color);
-        c->setPenSize(size);
-        o->setClickThrough(!draw);
+        c->setTool(tool_);
+        c->setColor(color_);
+        c->setPenSize(size_);
+        o->setClickThrough(!draw_);
         c->refreshCursor();
     }
-    model_->setTool(tool);
-    model_->setDraw(draw);
-    model_->setColorHex(settings.color);
-    model_->setSize(size);
-    model_->setInkVisible(inkVisible);
+    model_->setTool(tool_);
+    model_->setDraw(draw_);
+    model_->setColorHex(settings_.color);
+    model_->setSize(size_);
+    model_->setInkVisible(inkVisible_);
+    emit stateChanged();
 }
 
 void AppController::quit() {
@@ -300,13 +288,18 @@ void AppController::quit() {
 }
 
 std::string AppController::tip(const std::string& label, const std::string& id) const {
-    const auto it = settings.hotkeys.find(id);
-    if (it == settings.hotkeys.end() || it->second.empty()) return label;
-    return label + "  (" + it->second + ")";
+    return model_->tip(label, id);
+}
+
+void AppController::setHotkeys(Settings::HotkeyMap hotkeys) {
+    settings_.hotkeys = std::move(hotkeys);
+    save();
+    model_->setShortcuts(settings_.hotkeys);
+    if (started_ && !settingsWindow_) registerAll();
 }
 
 void AppController::save() {
-    settingsFile_.save(settings);
+    settingsFile_.save(settings_);
 }
 
 // ---- screens
@@ -344,40 +337,41 @@ void AppController::scheduleScreensChanged() {
 
 void AppController::screensChanged() {
     rebuildOverlays();
-    refit();
+    if (toolbar_) toolbar_->refit();
 }
 
 void AppController::rebuildOverlays() {
     const QList<QScreen*> screens = QGuiApplication::screens();
 
     // Drop the overlays whose screen is gone, with their ink.
-    std::vector<OverlayWindow*> kept;
-    for (OverlayWindow* o : overlays_) {
+    std::vector<std::unique_ptr<OverlayWindow>> kept;
+    for (auto& o : overlays_) {
         if (std::any_of(screens.begin(), screens.end(),
                         [&](const QScreen* s) { return o->belongsTo(s); })) {
-            kept.push_back(o);
+            kept.push_back(std::move(o));
         } else {
+            // A press on it may be under way: it goes after the current event.
             o->orderOut();
-            o->deleteLater();
+            o.release()->deleteLater();
         }
     }
     overlays_ = std::move(kept);
 
     for (QScreen* s : screens) {
         auto it = std::find_if(overlays_.begin(), overlays_.end(),
-                               [&](const OverlayWindow* o) { return o->belongsTo(s); });
+                               [&](const auto& o) { return o->belongsTo(s); });
         if (it != overlays_.end()) {
             (*it)->setFrame(s->geometry());
             continue;
         }
-        auto* o = new OverlayWindow(s);
+        auto o = std::make_unique<OverlayWindow>(s);
         QPointer<AppController> self(this);
         o->canvas()->onInteraction = [self] {
             if (self) self->raiseChrome();
         };
-        o->setClickThrough(!draw);
-        overlays_.push_back(o);
-        if (inkVisible) o->orderFront();
+        o->setClickThrough(!draw_);
+        if (inkVisible_) o->orderFront();
+        overlays_.push_back(std::move(o));
     }
     push();
     raiseChrome();
@@ -391,8 +385,8 @@ void AppController::registerAll() {
     failedHotkeys_.clear();
     std::uint32_t next = 1;
     for (const Action& a : actions_) {
-        const auto it = settings.hotkeys.find(a.id);
-        if (it == settings.hotkeys.end() || it->second.empty()) continue;
+        const auto it = settings_.hotkeys.find(a.id);
+        if (it == settings_.hotkeys.end() || it->second.empty()) continue;
         const auto hotkey = Hotkey::parse(it->second);
         const auto handle = hotkey ? hotkeys_->registerHotkey(*hotkey, next) : std::nullopt;
         if (!handle) {
@@ -403,15 +397,7 @@ void AppController::registerAll() {
         idToAction_[next] = a.id;
         ++next;
     }
-    if (statusItem_) {
-        std::string tip = "Sketchveil";
-        if (!failedHotkeys_.empty()) {
-            tip = "Sketchveil: shortcut unavailable: ";
-            for (std::size_t i = 0; i < failedHotkeys_.size(); ++i)
-                tip += (i ? ", " : "") + failedHotkeys_[i];
-        }
-        statusItem_->setToolTip(QString::fromStdString(tip));
-    }
+    if (tray_) tray_->showUnavailable(failedHotkeys_);
 }
 
 void AppController::unregisterAll() {
@@ -438,84 +424,61 @@ void AppController::fireHotkey(std::uint32_t number) {
 
 void AppController::raiseChrome() {
     std::vector<QWidget*> order;
-    for (OverlayWindow* o : overlays_) {
-        if (o->isVisible()) order.push_back(o);
+    for (const auto& o : overlays_) {
+        if (o->isVisible()) order.push_back(o.get());
     }
-    if (panel_) {
-        if (!panel_->isVisible()) panel_->show();
-        order.push_back(panel_);
+    if (ToolbarPanel* panel = this->panel()) {
+        if (!panel->isVisible()) panel->show();
+        order.push_back(panel);
     }
     if (TipView* tip = TipController::shared().panel(); tip && tip->isVisible())
         order.push_back(tip);
     QRect settingsFrame;
     if (settingsWindow_ && settingsWindow_->isVisible()) {
-        order.push_back(settingsWindow_);
+        order.push_back(settingsWindow_.get());
         settingsFrame = settingsWindow_->frameGeometry();
     }
     // Seen through the ink too, where a compositor paints the overlays above it regardless.
-    for (OverlayWindow* o : overlays_)
+    for (const auto& o : overlays_)
         o->canvas()->setHole(settingsFrame.translated(-o->geometry().topLeft()));
     // An open menu (the tray's) stays above everything while it is up.
     if (QWidget* popup = QApplication::activePopupWidget()) order.push_back(popup);
     WindowSystem::instance().keepOnTop(order);
 }
 
-// ---- status menu
-// ---------------------------------------------------------------------------------
+// ---- toolbar
+// ---------------------------------------------------------------------------------------
 
-namespace {
-
-QIcon statusIcon() {
-    QPixmap menuIcon(QStringLiteral(":/MenuIcon.png"));
-    if (!menuIcon.isNull()) {
-        // 36 pixels shown at 18 points: sharp on a 2x panel.
-        menuIcon.setDevicePixelRatio(menuIcon.width() / 18.0);
-        return QIcon(menuIcon);
-    }
-    // The pencil, should the image be missing.
-    QPixmap pencil(36, 36);
-    pencil.fill(Qt::transparent);
-    pencil.setDevicePixelRatio(2);
-    QPainter p(&pencil);
-    p.drawImage(QRectF(0, 0, 18, 18), PaintKit::icon(QStringLiteral("pencil"), Qt::white, 18, 2));
-    return QIcon(pencil);
-}
-
-}  // namespace
-
-void AppController::buildStatusItem() {
-    if (statusItem_) return;
-    statusItem_ = new QSystemTrayIcon(statusIcon());
-    statusItem_->setToolTip(QStringLiteral("Sketchveil"));
-    statusMenu_ = new QMenu();
-    auto add = [this](const char* title, void (AppController::*handler)()) {
-        QAction* a = statusMenu_->addAction(QString::fromUtf8(title));
-        connect(a, &QAction::triggered, this, handler);
-    };
-    add("Show toolbar and ink", &AppController::showEverything);
-    add("Hide / show ink", &AppController::menuToggleInk);
-    add("Draw / cursor", &AppController::menuToggleDraw);
-    add("Clear", &AppController::menuClear);
-    statusMenu_->addSeparator();
-    add("Shortcuts\u2026", &AppController::menuSettings);
-    add("Quit Sketchveil", &AppController::menuQuit);
-    statusItem_->setContextMenu(statusMenu_);
-    // A plain click opens the menu too, not only the context click.
-    connect(statusItem_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) statusMenu_->popup(QCursor::pos());
-            });
-    statusItem_->show();
-}
-
-// ---- toolbar placement
-// ---------------------------------------------------------------------------
-
-void AppController::createPanel() {
+void AppController::createToolbar() {
+    model_->setPalette(settings_.palette);
+    model_->setDock(dockFromText(settings_.dockSide).value_or(Dock::left));
+    model_->setCollapsed(settings_.collapsed);
+    TipController::shared().setDockSource([self = QPointer<AppController>(this)] {
+        return self ? self->model_->dock() : Dock::left;
+    });
+    toolbar_ = std::make_unique<ToolbarPlacement>(model_);
+    // A bar that starts at the top or bottom is centred by its first fit.
+    if (model_->horizontal()) toolbar_->centreAtNextFit();
     auto* root = new ToolbarRoot(model_);
+    toolbar_->createPanel(root, {settings_.floatX, settings_.floatY});
     connectToolbar(root);
-    panel_ = new ToolbarPanel(root);
-    panel_->setGeometry(ScreenSpace::toDownRounded({settings.floatX, settings.floatY, 100, 100}));
+    connect(toolbar_.get(), &ToolbarPlacement::dockChosen, this, &AppController::saveDock);
+    // Every model change fits the panel again, once the new value is in place.
+    connect(model_, &ToolbarModel::willChange, this, [this] {
+        QMetaObject::invokeMethod(toolbar_.get(), &ToolbarPlacement::refit, Qt::QueuedConnection);
+    });
+    push();
+    ToolbarPanel* panel = toolbar_->panel();
+    panel->show();
+    panel->raise();
+    WindowSystem::instance().flush();
+    QMetaObject::invokeMethod(
+        toolbar_.get(),
+        [this] {
+            toolbar_->relayout();
+            toolbar_->refit();
+        },
+        Qt::QueuedConnection);
 }
 
 void AppController::connectToolbar(ToolbarRoot* root) {
@@ -533,125 +496,25 @@ void AppController::connectToolbar(ToolbarRoot* root) {
     connect(root, &ToolbarRoot::toolChosen, this, &AppController::selectTool);
     connect(root, &ToolbarRoot::colorChosen, this, &AppController::setColor);
     connect(root, &ToolbarRoot::sizeChosen, this, &AppController::choosePenSize);
-    connect(root, &ToolbarRoot::dockChosen, this, &AppController::chooseDock);
     connect(root, &ToolbarRoot::tuckRequested, this, &AppController::tuck);
     connect(root, &ToolbarRoot::expandRequested, this, &AppController::expand);
-    connect(root, &ToolbarRoot::dragMoved, this, &AppController::dragChanged);
-    connect(root, &ToolbarRoot::dragFinished, this, &AppController::dragEnded);
-    connect(root, &ToolbarRoot::naturalSizeMeasured, this, &AppController::reportNaturalSize);
+    ToolbarPlacement* placement = toolbar_.get();
+    connect(root, &ToolbarRoot::dockChosen, placement, &ToolbarPlacement::chooseDock);
+    connect(root, &ToolbarRoot::dragMoved, placement, &ToolbarPlacement::dragMoved);
+    connect(root, &ToolbarRoot::dragFinished, placement, &ToolbarPlacement::dragFinished);
+    connect(root, &ToolbarRoot::naturalSizeMeasured, placement,
+            &ToolbarPlacement::adoptNaturalSize);
     // The view measured itself in its constructor, before anyone listened.
     root->reportMeasuredSize();
 }
 
-Rect AppController::panelFrame() const {
-    return ScreenSpace::toUp(QRectF(panel_->geometry()));
-}
-
-QScreen* AppController::currentScreen() const {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (panel_) {
-        // From the panel's own geometry: the window's screen can lag behind a move.
-        const QRect g = panel_->geometry();
-        for (QScreen* s : screens) {
-            if (s->geometry().contains(g.center())) return s;
-        }
-        QScreen* best = nullptr;
-        long long bestArea = 0;
-        for (QScreen* s : screens) {
-            const QRect overlap = s->geometry().intersected(g);
-            const long long area = overlap.isEmpty() ? 0 : 1LL * overlap.width() * overlap.height();
-            if (area > bestArea) {
-                best = s;
-                bestArea = area;
-            }
-        }
-        if (best) return best;
-    }
-    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
-    if (QScreen* s = QGuiApplication::primaryScreen()) return s;
-    return screens.isEmpty() ? nullptr : screens.first();
-}
-
-void AppController::refit() {
-    if (!panel_) return;
-    // The scale follows the screen the toolbar is on now (it may have been dragged to a smaller
-    // one, or the screens changed); unchanged scales are left alone.
-    relayout();
-    const QSize fitting = panel_->root()->fittingSize();
-    if (fitting.width() <= 0) return;
-    QScreen* screen = currentScreen();
-    if (!screen) return;
-    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
-    const Rect next = Placement::fit({double(fitting.width()), double(fitting.height())},
-                                     panelFrame(), visible, model_->dock(), center_);
-    const QRect frame = ScreenSpace::toDownRounded(next);
-    if (frame != panel_->geometry()) panel_->setGeometry(frame);
-    panel_->updateInputShape();
-    center_ = false;
-}
-
-void AppController::relayout() {
-    QScreen* screen = currentScreen();
-    if (!screen) return;
-    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
-    if (auto s = Placement::scaleFor(model_->collapsed(), model_->natural(), model_->horizontal(),
-                                     visible, model_->scale())) {
-        model_->setScale(*s);
-    }
-}
-
-void AppController::reportNaturalSize(Size natural) {
-    QPointer<AppController> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, natural] {
-            if (!self || self->model_->natural() == natural) return;
-            self->model_->setNatural(natural);
-            self->relayout();
-        },
-        Qt::QueuedConnection);
-}
-
-void AppController::dragChanged(QPointF press, QPointF pointer) {
-    if (!panel_) return;
-    // The start is where the press was, not where the pointer is when the first move arrives:
-    // a quick flick can be over by then.
-    if (!dragStart_) dragStart_ = DragStart{ScreenSpace::toUp(press), panelFrame().origin()};
-    const Point origin = dragStart_->origin + (ScreenSpace::toUp(pointer) - dragStart_->mouse);
-    const Rect frame = panelFrame();
-    panel_->move(
-        ScreenSpace::toDownRounded({origin.x, origin.y, frame.width, frame.height}).topLeft());
-    WindowSystem::instance().flush();
-}
-
-void AppController::dragEnded() {
-    dragStart_.reset();
-    if (!panel_) return;
-    QScreen* screen = currentScreen();
-    if (!screen) return;
-    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
-    model_->setDock(Placement::dropSide(panelFrame(), visible));
-    center_ = false;
-    refit();
-    saveDock();
-}
-
-void AppController::saveDock() {
-    settings.dockSide = std::string(rawValue(model_->dock()));
-    if (model_->dock() == Dock::floating && panel_) {
-        const Rect frame = panelFrame();
-        settings.floatX = frame.x;
-        settings.floatY = frame.y;
+void AppController::saveDock(Dock dock, Rect frame) {
+    settings_.dockSide = std::string(rawValue(dock));
+    if (dock == Dock::floating) {
+        settings_.floatX = frame.x;
+        settings_.floatY = frame.y;
     }
     save();
-}
-
-void AppController::chooseDock(Dock side) {
-    TipController::shared().hideNow();
-    const bool wasHorizontal = model_->horizontal();
-    model_->setDock(side);
-    center_ = model_->horizontal() && !wasHorizontal;
-    saveDock();
 }
 
 }  // namespace sv

@@ -1,17 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QPointF>
-#include <QPointer>
 #include <QTimer>
-
-class QMenu;
-class QSystemTrayIcon;
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +16,21 @@ class QSystemTrayIcon;
 #include "shortcuts/settings.h"
 #include "toolbar/toolbar_model.h"
 
-class QScreen;
+class QMenu;
+class QSystemTrayIcon;
 
 namespace sv {
 
 class OverlayWindow;
 class SettingsWindow;
 class ToolbarPanel;
+class ToolbarPlacement;
 class ToolbarRoot;
+class TrayIcon;
 
-// Owns the interactive program's state and carries out every command. Constructed before the
-// event loop (which loads the settings), started once the loop runs.
+// Keeps the interactive program's state and carries out every command: the tool, colour, size,
+// draw mode and ink visibility, the overlays (one per screen) and the global shortcuts.
+// Constructed before the event loop (which loads the settings), started once the loop runs.
 class AppController : public QObject {
     Q_OBJECT
 public:
@@ -49,18 +47,22 @@ public:
     void start();
 
     // ---- state ----
-    Settings settings;
+    const Settings& settings() const { return settings_; }
+    Tool tool() const { return tool_; }
+    bool draw() const { return draw_; }
+    bool inkVisible() const { return inkVisible_; }
+    const Rgb& color() const { return color_; }
+    double size() const { return size_; }
     ToolbarModel* model() const { return model_; }
-    const std::vector<OverlayWindow*>& overlays() const { return overlays_; }
-    Tool tool = Tool::pen;
-    bool draw = true;
-    bool inkVisible = true;
-    Rgb color{1, 0.231, 0.188, 1};
-    double size = 8.0;
+    std::vector<OverlayWindow*> overlays() const;
     const std::vector<Action>& actions() const { return actions_; }
     const std::vector<std::string>& failedHotkeys() const { return failedHotkeys_; }
     const std::map<std::uint32_t, std::string>& idToAction() const { return idToAction_; }
     HotkeyService& hotkeyService() const { return *hotkeys_; }
+    ToolbarPanel* panel() const;
+    QSystemTrayIcon* statusItem() const;
+    QMenu* statusMenu() const;
+    SettingsWindow* settingsWindow() const { return settingsWindow_.get(); }
 
     // ---- commands ----
     void undo();
@@ -75,17 +77,16 @@ public:
     void collapse();
     void showEverything();
     void showInk();
-    void push();
     void quit();
-    // The toolbar's own controls.
     void choosePenSize(double value);
     void tuck();
     void expand();
     void openSettings();
+    // Replaces every shortcut, saves, and registers them again unless the settings window is
+    // open (it registers them when it closes).
+    void setHotkeys(Settings::HotkeyMap hotkeys);
     // The label, then "  (shortcut)" when the action has a shortcut.
     std::string tip(const std::string& label, const std::string& id) const;
-    // Writes the settings file; a failure leaves the in-memory value as it is.
-    void save();
 
     // ---- screens ----
     void rebuildOverlays();
@@ -96,67 +97,47 @@ public:
     void unregisterAll();
     void fireHotkey(std::uint32_t number);
 
-    // ---- toolbar placement ----
-    ToolbarPanel* panel() const { return panel_; }
-    void refit();
-    void relayout();
-    // The toolbar is being dragged: the pointer went down at `press` and is now at `pointer`
-    // (global, window-system coordinates).
-    void dragChanged(QPointF press, QPointF pointer);
-    void dragEnded();
-    void saveDock();
-    void chooseDock(Dock side);
-    QScreen* currentScreen() const;
-    // The toolbar view measured a new content size: adopt it after the current event.
-    void reportNaturalSize(Size natural);
-
-    // ---- status menu ----
-    void buildStatusItem();
-    QSystemTrayIcon* statusItem() const { return statusItem_; }
-    QMenu* statusMenu() const { return statusMenu_; }
-    void menuToggleInk() { toggleOverlay(); }
-    void menuToggleDraw() { toggleDraw(); }
-    void menuClear() { clear(); }
-    void menuSettings() { openSettings(); }
-    void menuQuit() { quit(); }
-
-    // ---- shortcut settings window ----
-    SettingsWindow* settingsWindow() const { return settingsWindow_; }
-
-    // ---- stacking ----
+    // Keeps the overlays, the toolbar, its tip and the settings window on top, in that order.
     void raiseChrome();
+
+signals:
+    // The tool, colour, size, draw mode or ink visibility changed.
+    void stateChanged();
 
 private:
     void buildActions();
     void watchScreens();
     void scheduleScreensChanged();
     void setInkVisible(bool visible);
-    void createPanel();
-    // Binds the toolbar view's signals to the commands.
+    void createToolbar();
     void connectToolbar(ToolbarRoot* root);
-    Rect panelFrame() const;
+    void saveDock(Dock dock, Rect frame);
+    // Hands the state to the overlays and the toolbar.
+    void push();
+    // Writes the settings file; a failure leaves the in-memory value as it is.
+    void save();
 
     SettingsFile settingsFile_;
+    Settings settings_;
     std::unique_ptr<HotkeyService> hotkeys_;
     std::function<void()> terminate_;
+
+    Tool tool_ = Tool::pen;
+    bool draw_ = true;
+    bool inkVisible_ = true;
+    Rgb color_{1, 0.231, 0.188, 1};
+    double size_ = 8.0;
+
     ToolbarModel* model_;
-    std::vector<OverlayWindow*> overlays_;
+    std::vector<std::unique_ptr<OverlayWindow>> overlays_;
+    std::unique_ptr<ToolbarPlacement> toolbar_;
+    std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
     std::vector<Action> actions_;
 
     std::vector<HotkeyService::Handle> hotKeyRefs_;
     std::map<std::uint32_t, std::string> idToAction_;
     std::vector<std::string> failedHotkeys_;
-
-    ToolbarPanel* panel_ = nullptr;
-    QSystemTrayIcon* statusItem_ = nullptr;
-    QMenu* statusMenu_ = nullptr;
-    SettingsWindow* settingsWindow_ = nullptr;
-    bool center_ = false;
-    struct DragStart {
-        Point mouse;
-        Point origin;
-    };
-    std::optional<DragStart> dragStart_;
 
     QTimer raiseTimer_;
     bool started_ = false;

@@ -18,7 +18,6 @@ SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       view_(new SettingsView(actions, current, this)) {
     setWindowTitle(QStringLiteral("Sketchveil shortcuts"));
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

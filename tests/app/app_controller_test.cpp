@@ -85,10 +85,10 @@ TEST_F(Controller, StepSizeSnapsClampsAndSaves) {
     } cases[] = {{24, +1, 24}, {3, -1, 3},  {4, +1, 5},    {4, -1, 3},  {6.5, +1, 8},
                  {6.5, -1, 3}, {8, +1, 11}, {100, -1, 16}, {-5, +1, 5}, {9.5, +1, 11}};
     for (const Case& c : cases) {
-        controller->size = c.from;
+        controller->choosePenSize(c.from);
         controller->stepSize(c.steps);
-        EXPECT_EQ(controller->size, c.to) << c.from << " " << c.steps;
-        EXPECT_EQ(controller->settings.size, c.to);
+        EXPECT_EQ(controller->size(), c.to) << c.from << " " << c.steps;
+        EXPECT_EQ(controller->settings().size, c.to);
         EXPECT_EQ(canvas(1)->penSize(), c.to);
         EXPECT_EQ(controller->model()->size(), c.to);
     }
@@ -100,18 +100,18 @@ TEST_F(Controller, ColourChoiceLeavesTheErasersAndShowsInk) {
     controller->selectTool(Tool::rubout);
     controller->setCursorMode();
     controller->toggleOverlay();
-    ASSERT_FALSE(controller->inkVisible);
+    ASSERT_FALSE(controller->inkVisible());
     controller->setColor("#0A84FF");
-    EXPECT_EQ(controller->tool, Tool::pen);
-    EXPECT_TRUE(controller->draw);
-    EXPECT_TRUE(controller->inkVisible);
+    EXPECT_EQ(controller->tool(), Tool::pen);
+    EXPECT_TRUE(controller->draw());
+    EXPECT_TRUE(controller->inkVisible());
     EXPECT_EQ(controller->model()->colorHex(), "#0A84FF");
     EXPECT_EQ(canvas(0)->color(), (Rgb{10 / 255.0, 132 / 255.0, 1, 1}));
     EXPECT_EQ(onDisk().color, "#0A84FF");
 
     controller->selectTool(Tool::box);
     controller->setColor("#000000");
-    EXPECT_EQ(controller->tool, Tool::box);
+    EXPECT_EQ(controller->tool(), Tool::box);
 }
 
 TEST_F(Controller, DrawModeAndInkVisibilityAreIndependentSwitches) {
@@ -119,49 +119,46 @@ TEST_F(Controller, DrawModeAndInkVisibilityAreIndependentSwitches) {
     auto clickThrough = [&] {
         for (OverlayWindow* o : controller->overlays()) {
             if (o->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput) !=
-                !controller->draw)
+                !controller->draw())
                 return false;
         }
         return true;
     };
     controller->setCursorMode();
-    EXPECT_FALSE(controller->draw);
-    EXPECT_TRUE(controller->inkVisible);  // the ink stays
+    EXPECT_FALSE(controller->draw());
+    EXPECT_TRUE(controller->inkVisible());  // the ink stays
     EXPECT_TRUE(clickThrough());
 
     controller->toggleOverlay();
-    EXPECT_FALSE(controller->inkVisible);
+    EXPECT_FALSE(controller->inkVisible());
     EXPECT_FALSE(controller->overlays()[0]->isVisible());
     controller->toggleDraw();  // back to draw mode shows the ink
-    EXPECT_TRUE(controller->draw);
-    EXPECT_TRUE(controller->inkVisible);
+    EXPECT_TRUE(controller->draw());
+    EXPECT_TRUE(controller->inkVisible());
     EXPECT_TRUE(controller->overlays()[1]->isVisible());
     EXPECT_TRUE(clickThrough());
 
     controller->toggleOverlay();
     controller->toggleDraw();  // into cursor mode: visibility unchanged
-    EXPECT_FALSE(controller->inkVisible);
+    EXPECT_FALSE(controller->inkVisible());
     controller->toggleOverlay();
-    EXPECT_TRUE(controller->inkVisible);
-    EXPECT_FALSE(controller->draw);
+    EXPECT_TRUE(controller->inkVisible());
+    EXPECT_FALSE(controller->draw());
 
     controller->toggleOverlay();
     controller->selectTool(Tool::oval);  // any tool shows hidden ink and enters draw mode
-    EXPECT_TRUE(controller->inkVisible);
-    EXPECT_TRUE(controller->draw);
+    EXPECT_TRUE(controller->inkVisible());
+    EXPECT_TRUE(controller->draw());
     EXPECT_EQ(canvas(0)->tool(), Tool::oval);
     EXPECT_EQ(controller->model()->tool(), Tool::oval);
 }
 
 TEST_F(Controller, OverlaysCreatedWhileHiddenOrInCursorModeTakeTheState) {
-    started();
+    // Commands before the start leave no overlay behind; the start creates them in that state.
     controller->setCursorMode();
     controller->toggleOverlay();
-    for (OverlayWindow* o : controller->overlays())
-        delete o;
-    // Rebuilding now finds no overlays and creates them fresh in the current state.
-    const_cast<std::vector<OverlayWindow*>&>(controller->overlays()).clear();
-    controller->rebuildOverlays();
+    ASSERT_TRUE(controller->overlays().empty());
+    started();
     ASSERT_EQ(controller->overlays().size(), 2u);
     for (OverlayWindow* o : controller->overlays()) {
         EXPECT_FALSE(o->isVisible());
@@ -182,8 +179,10 @@ TEST_F(Controller, HotkeysAreNumberedDenselyInTableOrder) {
 }
 
 TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {
-    controller->settings.hotkeys["highlighter"] = "Ctrl+Nope";  // third action: does not parse
-    controller->settings.hotkeys["undo"] = "";  // cleared: neither registered nor listed
+    auto map = Settings::defaultHotkeys();
+    map["highlighter"] = "Ctrl+Nope";  // third action: does not parse
+    map["undo"] = "";                  // cleared: neither registered nor listed
+    controller->setHotkeys(map);
     hotkeys->refuse.push_back(*Hotkey::parse("Ctrl+Shift+C"));  // clear: refused by the system
     started();
     EXPECT_EQ(controller->failedHotkeys(), (std::vector<std::string>{"Highlighter", "Clear all"}));
@@ -197,17 +196,17 @@ TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {
 TEST_F(Controller, PressesRunTheirActionAfterTheCurrentEvent) {
     started();
     ASSERT_TRUE(hotkeys->press(*Hotkey::parse("Ctrl+Shift+6")));
-    EXPECT_EQ(controller->tool, Tool::pen);  // queued, not run inside the dispatch
+    EXPECT_EQ(controller->tool(), Tool::pen);  // queued, not run inside the dispatch
     QApplication::processEvents();
-    EXPECT_EQ(controller->tool, Tool::box);
+    EXPECT_EQ(controller->tool(), Tool::box);
 
     controller->fireHotkey(0);
     controller->fireHotkey(99);
-    EXPECT_EQ(controller->tool, Tool::box);
+    EXPECT_EQ(controller->tool(), Tool::box);
 
     hotkeys->press(*Hotkey::parse("Ctrl+Shift+Up"));
     QApplication::processEvents();
-    EXPECT_EQ(controller->size, 11);
+    EXPECT_EQ(controller->size(), 11);
 }
 
 TEST_F(Controller, QuitUnregistersBeforeTerminating) {
@@ -222,7 +221,9 @@ TEST_F(Controller, QuitUnregistersBeforeTerminating) {
 
 TEST_F(Controller, TipAddsTheShortcut) {
     EXPECT_EQ(controller->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Z)");
-    controller->settings.hotkeys["undo"] = "";
+    auto map = Settings::defaultHotkeys();
+    map["undo"] = "";
+    controller->setHotkeys(map);
     EXPECT_EQ(controller->tip("Undo", "undo"), "Undo");
     EXPECT_EQ(controller->tip("Quit Sketchveil", "quit"), "Quit Sketchveil");
 }
@@ -246,7 +247,7 @@ TEST_F(Controller, StartTakesColourSizeAndToolbarStateFromTheSettings) {
         R"({"color":"#34C759","size":16,"dockSide":"top","collapsed":true,"palette":["#000000"]})");
     make();
     started();
-    EXPECT_EQ(controller->size, 16);
+    EXPECT_EQ(controller->size(), 16);
     EXPECT_EQ(canvas(0)->penSize(), 16);
     EXPECT_EQ(controller->model()->colorHex(), "#34C759");
     EXPECT_EQ(controller->model()->dock(), Dock::left);  // "top" is not a dock side

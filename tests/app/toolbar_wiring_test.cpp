@@ -56,21 +56,21 @@ protected:
 
 TEST_F(ToolbarWiring, ControlsCallTheirCommands) {
     click(Section::mode, 0);
-    EXPECT_FALSE(controller->draw);
+    EXPECT_FALSE(controller->draw());
     click(Section::colors, 4);
-    EXPECT_EQ(controller->settings.color, "#0A84FF");
-    EXPECT_TRUE(controller->draw);
+    EXPECT_EQ(controller->settings().color, "#0A84FF");
+    EXPECT_TRUE(controller->draw());
     click(Section::tools, 5);
-    EXPECT_EQ(controller->tool, Tool::box);
+    EXPECT_EQ(controller->tool(), Tool::box);
     click(Section::sizes, 4);  // 16
-    EXPECT_EQ(controller->size, 16);
+    EXPECT_EQ(controller->size(), 16);
     EXPECT_EQ(canvas()->penSize(), 16);
     EXPECT_EQ(onDisk().size, 16);
     click(Section::commands, 3);  // eye: hide the ink
-    EXPECT_FALSE(controller->inkVisible);
+    EXPECT_FALSE(controller->inkVisible());
     EXPECT_EQ(root()->control(find(Section::commands, 3)).symbol, "eye.slash");
     click(Section::commands, 3);
-    EXPECT_TRUE(controller->inkVisible);
+    EXPECT_TRUE(controller->inkVisible());
     EXPECT_EQ(root()->control(find(Section::commands, 3)).symbol, "eye");
     click(Section::docks, 2);  // top
     settle();

@@ -164,17 +164,18 @@ TEST_F(SettingsWindowFlow, SaveWritesTheDraftAndTheNewShortcutsWork) {
     controller->selectTool(Tool::box);
     ASSERT_TRUE(hotkeys->press(*Hotkey::parse("Ctrl+Shift+K")));
     QApplication::processEvents();
-    EXPECT_EQ(controller->tool, Tool::pen);
+    EXPECT_EQ(controller->tool(), Tool::pen);
 
     // A cleared shortcut stays cleared across a restart.
     make(/*start=*/true);
-    EXPECT_EQ(controller->settings.hotkeys.at("undo"), "");
+    EXPECT_EQ(controller->settings().hotkeys.at("undo"), "");
 }
 
 TEST_F(SettingsWindowFlow, ResetThenCancelChangesNothingResetThenSaveWritesTheDefaults) {
-    controller->settings.hotkeys["pen"] = "Alt+P";
-    controller->settings.hotkeys["laser"] = "Ctrl+L";
-    controller->save();
+    auto map = controller->settings().hotkeys;
+    map["pen"] = "Alt+P";
+    map["laser"] = "Ctrl+L";
+    controller->setHotkeys(map);
     controller->openSettings();
     view()->resetButton()->click();
     view()->cancelButton()->click();
@@ -229,8 +230,7 @@ TEST_F(SettingsWindowFlow, ReturnSavesAndEscapeCancelsWhileNoRecorderHasTheFocus
         QApplication::processEvents();
         EXPECT_FALSE(controller->settingsWindow());
         EXPECT_EQ(onDisk().hotkeys.at("pen"), "Ctrl+Shift+K");
-        controller->settings.hotkeys["pen"] = "Ctrl+Shift+1";
-        controller->save();
+        controller->setHotkeys(Settings::defaultHotkeys());
     }
 }
 
@@ -267,8 +267,9 @@ TEST_F(SettingsWindowFlow, TrayTooltipListsUnavailableShortcutsInTableOrder) {
     controller->registerAll();
     EXPECT_EQ(tray->toolTip(), "Sketchveil: shortcut unavailable: Clear all");
 
-    controller->settings.hotkeys["undo"] = "Ctrl+Nothing";
-    controller->registerAll();
+    auto map = controller->settings().hotkeys;
+    map["undo"] = "Ctrl+Nothing";
+    controller->setHotkeys(map);
     EXPECT_EQ(tray->toolTip(), "Sketchveil: shortcut unavailable: Undo, Clear all");
 }
 
@@ -287,12 +288,12 @@ TEST_F(SettingsWindowFlow, TrayMenuEntries) {
         QApplication::processEvents();
     };
     trigger(1);
-    EXPECT_FALSE(controller->inkVisible);
-    EXPECT_TRUE(controller->draw);  // hide / show leaves draw mode alone
+    EXPECT_FALSE(controller->inkVisible());
+    EXPECT_TRUE(controller->draw());  // hide / show leaves draw mode alone
     controller->setCursorMode();
     trigger(2);  // draw / cursor from cursor mode with hidden ink shows it
-    EXPECT_TRUE(controller->draw);
-    EXPECT_TRUE(controller->inkVisible);
+    EXPECT_TRUE(controller->draw());
+    EXPECT_TRUE(controller->inkVisible());
     controller->tuck();
     trigger(0);
     EXPECT_FALSE(controller->model()->collapsed());

@@ -1,0 +1,128 @@
+#include "app/toolbar_placement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+#include "platform/window_system.h"
+#include "tips/tip_controller.h"
+#include "toolbar/placement.h"
+#include "toolbar/screen_space.h"
+#include "toolbar/toolbar_model.h"
+#include "toolbar/toolbar_panel.h"
+#include "toolbar/toolbar_root.h"
+
+namespace sv {
+
+ToolbarPlacement::ToolbarPlacement(ToolbarModel* model, QObject* parent)
+    : QObject(parent), model_(model) {}
+
+ToolbarPlacement::~ToolbarPlacement() = default;
+
+void ToolbarPlacement::createPanel(ToolbarRoot* root, Point origin) {
+    panel_ = std::make_unique<ToolbarPanel>(root);
+    panel_->setGeometry(ScreenSpace::toDownRounded({origin.x, origin.y, 100, 100}));
+}
+
+Rect ToolbarPlacement::frame() const {
+    return ScreenSpace::toUp(QRectF(panel_->geometry()));
+}
+
+QScreen* ToolbarPlacement::currentScreen() const {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (panel_) {
+        // From the panel's own geometry: the window's screen can lag behind a move.
+        const QRect g = panel_->geometry();
+        for (QScreen* s : screens) {
+            if (s->geometry().contains(g.center())) return s;
+        }
+        QScreen* best = nullptr;
+        long long bestArea = 0;
+        for (QScreen* s : screens) {
+            const QRect overlap = s->geometry().intersected(g);
+            const long long area = overlap.isEmpty() ? 0 : 1LL * overlap.width() * overlap.height();
+            if (area > bestArea) {
+                best = s;
+                bestArea = area;
+            }
+        }
+        if (best) return best;
+    }
+    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s;
+    return screens.isEmpty() ? nullptr : screens.first();
+}
+
+void ToolbarPlacement::refit() {
+    if (!panel_) return;
+    // The scale follows the screen the toolbar is on now (it may have been dragged to a smaller
+    // one, or the screens changed); unchanged scales are left alone.
+    relayout();
+    const QSize fitting = panel_->root()->fittingSize();
+    if (fitting.width() <= 0) return;
+    QScreen* screen = currentScreen();
+    if (!screen) return;
+    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    const Rect next = Placement::fit({double(fitting.width()), double(fitting.height())}, frame(),
+                                     visible, model_->dock(), center_);
+    const QRect rounded = ScreenSpace::toDownRounded(next);
+    if (rounded != panel_->geometry()) panel_->setGeometry(rounded);
+    panel_->updateInputShape();
+    center_ = false;
+}
+
+void ToolbarPlacement::relayout() {
+    QScreen* screen = currentScreen();
+    if (!screen) return;
+    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    if (auto s = Placement::scaleFor(model_->collapsed(), model_->natural(), model_->horizontal(),
+                                     visible, model_->scale())) {
+        model_->setScale(*s);
+    }
+}
+
+void ToolbarPlacement::adoptNaturalSize(Size natural) {
+    QPointer<ToolbarPlacement> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, natural] {
+            if (!self || self->model_->natural() == natural) return;
+            self->model_->setNatural(natural);
+            self->relayout();
+        },
+        Qt::QueuedConnection);
+}
+
+void ToolbarPlacement::dragMoved(QPointF press, QPointF pointer) {
+    if (!panel_) return;
+    // The start is where the press was, not where the pointer is when the first move arrives:
+    // a quick flick can be over by then.
+    if (!dragStart_) dragStart_ = DragStart{ScreenSpace::toUp(press), frame().origin()};
+    const Point origin = dragStart_->origin + (ScreenSpace::toUp(pointer) - dragStart_->mouse);
+    const Rect now = frame();
+    panel_->move(ScreenSpace::toDownRounded({origin.x, origin.y, now.width, now.height}).topLeft());
+    WindowSystem::instance().flush();
+}
+
+void ToolbarPlacement::dragFinished() {
+    dragStart_.reset();
+    if (!panel_) return;
+    QScreen* screen = currentScreen();
+    if (!screen) return;
+    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    model_->setDock(Placement::dropSide(frame(), visible));
+    center_ = false;
+    refit();
+    emit dockChosen(model_->dock(), frame());
+}
+
+void ToolbarPlacement::chooseDock(Dock side) {
+    TipController::shared().hideNow();
+    const bool wasHorizontal = model_->horizontal();
+    model_->setDock(side);
+    center_ = model_->horizontal() && !wasHorizontal;
+    emit dockChosen(model_->dock(), frame());
+}
+
+}  // namespace sv

@@ -1,0 +1,69 @@
+#include "app/tray_icon.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
+
+#include "toolbar/paint_kit.h"
+
+namespace sv {
+
+namespace {
+
+QIcon statusIcon() {
+    QPixmap menuIcon(QStringLiteral(":/MenuIcon.png"));
+    if (!menuIcon.isNull()) {
+        // 36 pixels shown at 18 points: sharp on a 2x panel.
+        menuIcon.setDevicePixelRatio(menuIcon.width() / 18.0);
+        return QIcon(menuIcon);
+    }
+    // The pencil, should the image be missing.
+    QPixmap pencil(36, 36);
+    pencil.fill(Qt::transparent);
+    pencil.setDevicePixelRatio(2);
+    QPainter p(&pencil);
+    p.drawImage(QRectF(0, 0, 18, 18), PaintKit::icon(QStringLiteral("pencil"), Qt::white, 18, 2));
+    return QIcon(pencil);
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(QObject* parent)
+    : QObject(parent),
+      menu_(std::make_unique<QMenu>()),
+      icon_(std::make_unique<QSystemTrayIcon>(statusIcon())) {
+    icon_->setToolTip(QStringLiteral("Sketchveil"));
+    const auto add = [this](const char* title, void (TrayIcon::*signal)()) {
+        QAction* a = menu_->addAction(QString::fromUtf8(title));
+        connect(a, &QAction::triggered, this, signal);
+    };
+    add("Show toolbar and ink", &TrayIcon::showEverythingRequested);
+    add("Hide / show ink", &TrayIcon::toggleInkRequested);
+    add("Draw / cursor", &TrayIcon::toggleDrawRequested);
+    add("Clear", &TrayIcon::clearRequested);
+    menu_->addSeparator();
+    add("Shortcuts\u2026", &TrayIcon::settingsRequested);
+    add("Quit Sketchveil", &TrayIcon::quitRequested);
+    icon_->setContextMenu(menu_.get());
+    connect(icon_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) menu_->popup(QCursor::pos());
+            });
+    icon_->show();
+}
+
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::showUnavailable(const std::vector<std::string>& labels) {
+    std::string tip = "Sketchveil";
+    if (!labels.empty()) {
+        tip = "Sketchveil: shortcut unavailable: ";
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            tip += (i ? ", " : "") + labels[i];
+    }
+    icon_->setToolTip(QString::fromStdString(tip));
+}
+
+}  // namespace sv

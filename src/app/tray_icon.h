@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace sv {
+
+// The status icon with its menu. A plain click opens the menu too, not only the context click.
+// Menu entries leave as signals.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    QSystemTrayIcon* icon() const { return icon_.get(); }
+    QMenu* menu() const { return menu_.get(); }
+    // The tooltip: the program's name, and the labels of the shortcuts that could not be had.
+    void showUnavailable(const std::vector<std::string>& labels);
+
+signals:
+    void showEverythingRequested();
+    void toggleInkRequested();
+    void toggleDrawRequested();
+    void clearRequested();
+    void settingsRequested();
+    void quitRequested();
+
+private:
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+};
+
+}  // namespace sv
