@@ -9,7 +9,8 @@ scripts/check-format.sh
 scripts/build.sh default
 ctest --preset default
 # The unit and widget tests again with AddressSanitizer, UndefinedBehaviorSanitizer and
-# LeakSanitizer (the end-to-end and X11 tests need the normal build and are left out).
+# LeakSanitizer (the end-to-end, X11, install and package tests need the normal build and are
+# left out).
 scripts/build.sh asan
 ctest --preset asan
 # Every fuzz harness for 20 seconds on a copy of its seed corpus.

@@ -16,7 +16,7 @@
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
 #include "platform/screen_registry.h"
-#include "platform/x11_windows.h"
+#include "platform/window_system.h"
 #include "shortcuts/hotkey.h"
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
@@ -85,7 +85,7 @@ void AppController::start() {
     push();
     panel_->show();
     panel_->raise();
-    x11::flush();
+    WindowSystem::instance().flush();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -94,7 +94,7 @@ void AppController::start() {
         },
         Qt::QueuedConnection);
 
-    if (x11::isActive() && !x11::compositingManagerRunning()) {
+    if (!WindowSystem::instance().compositingManagerRunning()) {
         std::cerr << "sketchveil: no compositing manager is running; translucent ink needs one "
                      "(for example picom), so the overlays may show black\n";
     }
@@ -208,7 +208,7 @@ void AppController::showEverything() {
     if (panel_) {
         panel_->show();
         panel_->raise();
-        x11::flush();
+        WindowSystem::instance().flush();
     }
     push();
 }
@@ -448,7 +448,7 @@ void AppController::raiseChrome() {
     if (settingsWindow_ && settingsWindow_->isVisible()) order.push_back(settingsWindow_);
     // An open menu (the tray's) stays above everything while it is up.
     if (QWidget* popup = QApplication::activePopupWidget()) order.push_back(popup);
-    x11::keepOnTop(order);
+    WindowSystem::instance().keepOnTop(order);
 }
 
 // ---- status menu
@@ -586,7 +586,7 @@ void AppController::dragChanged(QPointF press, QPointF pointer) {
     const Rect frame = panelFrame();
     panel_->move(
         ScreenSpace::toDownRounded({origin.x, origin.y, frame.width, frame.height}).topLeft());
-    x11::flush();
+    WindowSystem::instance().flush();
 }
 
 void AppController::dragEnded() {

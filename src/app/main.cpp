@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/app_controller.h"
+#include "app/command_line.h"
+#include "app/single_instance.h"
 #include "diagnostics/selftest.h"
 #include "diagnostics/snapshot.h"
-#include "platform/x11_windows.h"
+#include "platform/window_system.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ bool prepareDisplay() {
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!sv::x11::displayReachable()) {
+    if (!sv::WindowSystem::displayReachable()) {
         std::cerr << "sketchveil: cannot connect to the X display "
                   << qgetenv("DISPLAY").constData() << '\n';
         return false;
@@ -43,7 +45,20 @@ int runInteractive(const char* programName) {
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication::setApplicationName(QStringLiteral("Sketchveil"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // One program per display: a second start shows the running one's toolbar and ink instead.
+    const QString display = qEnvironmentVariableIsEmpty("DISPLAY")
+                                ? QGuiApplication::platformName()
+                                : qEnvironmentVariable("DISPLAY");
+    sv::SingleInstance instance(
+        sv::SingleInstance::keyFor(sv::SingleInstance::currentUser(), display));
+    if (!instance.tryBecomePrimary()) {
+        std::cerr << "sketchveil: already running on display " << display.toLocal8Bit().constData()
+                  << "; showing its toolbar and ink\n";
+        return 0;
+    }
     sv::AppController controller;
+    QObject::connect(&instance, &sv::SingleInstance::activated, &controller,
+                     &sv::AppController::showEverything);
     QTimer::singleShot(0, &controller, &sv::AppController::start);
     return QApplication::exec();
 }
@@ -63,6 +78,11 @@ int runSnapshot(const char* programName, const std::string& dir) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const char* program = argc > 0 ? argv[0] : "sketchveil";
+    // Only print: no display, no application object, no settings file.
+    if (const auto info = sv::infoRequest(args); info != sv::InfoRequest::none) {
+        std::cout << (info == sv::InfoRequest::help ? sv::usage() : sv::versionLine());
+        return 0;
+    }
     if (std::find(args.begin(), args.end(), "--selftest") != args.end())
         return sv::SelfTest::run(std::cout);
     const auto snapshot = std::find(args.begin(), args.end(), "--snapshot");

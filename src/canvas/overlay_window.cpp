@@ -5,18 +5,12 @@
 
 #include "canvas/canvas_view.h"
 #include "platform/screen_registry.h"
-#include "platform/x11_windows.h"
+#include "platform/window_system.h"
 
 namespace sv {
 
-Qt::WindowFlags chromeWindowFlags() {
-    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint |
-           Qt::NoDropShadowWindowHint;
-}
-
 OverlayWindow::OverlayWindow(QScreen* screen)
-    : QWidget(nullptr, chromeWindowFlags()),
+    : QWidget(nullptr, WindowSystem::chromeWindowFlags()),
       canvas_(new CanvasView(this)),
       displayID_(displayNumber(screen)),
       screen_(screen) {
@@ -27,7 +21,7 @@ OverlayWindow::OverlayWindow(QScreen* screen)
     setWindowTitle(QStringLiteral("Sketchveil ink"));
     // The native window must exist before its flags or properties can be set.
     winId();
-    x11::clearBackground(this);
+    WindowSystem::instance().prepareChrome(this);
     if (screen) {
         windowHandle()->setScreen(screen);
         setFrame(screen->geometry());
@@ -59,7 +53,7 @@ void OverlayWindow::setClickThrough(bool on) {
 void OverlayWindow::applyClickThrough() {
     // On the native window only: changing the widget's flags would unmap and remap it.
     if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, clickThrough_);
-    x11::flush();
+    WindowSystem::instance().flush();
 }
 
 void OverlayWindow::orderFront() {
@@ -68,12 +62,12 @@ void OverlayWindow::orderFront() {
         applyClickThrough();
     }
     raise();
-    x11::flush();
+    WindowSystem::instance().flush();
 }
 
 void OverlayWindow::orderOut() {
     hide();
-    x11::flush();
+    WindowSystem::instance().flush();
 }
 
 }  // namespace sv

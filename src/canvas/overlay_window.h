@@ -47,7 +47,4 @@ private:
     bool clickThrough_ = false;
 };
 
-// Window flags shared by every override-redirect window of the program: overlays, toolbar, tip.
-Qt::WindowFlags chromeWindowFlags();
-
 }  // namespace sv

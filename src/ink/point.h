@@ -50,9 +50,6 @@ struct Rect {
 
     // Contains the lower and left edges, not the upper and right ones.
     bool contains(Point p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
-    Rect inset(double dx, double dy) const {
-        return {x + dx, y + dy, width - 2 * dx, height - 2 * dy};
-    }
     bool intersects(const Rect& o) const {
         return x < o.maxX() && o.x < maxX() && y < o.maxY() && o.y < maxY();
     }

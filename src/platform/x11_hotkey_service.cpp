@@ -1,6 +1,5 @@
 #include "platform/x11_hotkey_service.h"
 
-#include <xcb/xcb.h>
 // xkb.h names a member "explicit". Clang warns about any macro named like a keyword.
 #if defined(__clang__)
 #pragma clang diagnostic push
@@ -27,17 +26,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/xcb_util.h"
 #include "platform/xkb_key_names.h"
 
 namespace sv {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
+using XcbReply = xcb::Reply<T>;
 
 struct ContextDeleter {
     void operator()(xkb_context* c) const { xkb_context_unref(c); }
@@ -50,12 +47,6 @@ using XkbKeymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
 
 constexpr std::uint16_t kMod1 = XCB_MOD_MASK_1;
 constexpr std::uint16_t kMod4 = XCB_MOD_MASK_4;
-
-xcb_connection_t* qtConnection() {
-    if (!qGuiApp) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 bool setUpXkb(xcb_connection_t* c) {
     return xkb_x11_setup_xkb_extension(
@@ -443,26 +434,12 @@ private:
     std::optional<xcb_keycode_t> grabKey_;
 };
 
-xcb_window_t rootWindow(xcb_connection_t* c) {
-    // Qt opens the screen that DISPLAY names, so the same screen's root is ours.
-    char* host = nullptr;
-    int display = 0, screenNumber = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0) screenNumber = 0;
-    std::free(host);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    const xcb_window_t first = it.rem > 0 ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
-    for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i) {
-        if (i == screenNumber) return it.data->root;
-    }
-    return first;
-}
-
 }  // namespace
 
 std::unique_ptr<HotkeyService> createX11HotkeyService() {
-    xcb_connection_t* c = qtConnection();
+    xcb_connection_t* c = xcb::connection();
     if (!c || !setUpXkb(c)) return nullptr;
-    const xcb_window_t root = rootWindow(c);
+    const xcb_window_t root = xcb::rootWindow(c);
     if (root == XCB_WINDOW_NONE) return nullptr;
     const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
     const std::uint8_t xkbEventBase = xkb && xkb->present ? xkb->first_event : 0;
@@ -474,7 +451,7 @@ std::unique_ptr<HotkeyService> createX11HotkeyService() {
 }
 
 std::optional<std::uint32_t> hotkeyKeyCodeForX11Keycode(std::uint32_t x11Keycode) {
-    xcb_connection_t* c = qtConnection();
+    xcb_connection_t* c = xcb::connection();
     if (!c || !setUpXkb(c)) return std::nullopt;
     const auto context = newContext();
     if (!context) return std::nullopt;

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/x11_windows.h"
+#include "platform/window_system.h"
 #include "shortcuts/settings_view.h"
 
 namespace sv {
@@ -27,15 +27,14 @@ SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
     winId();
-    x11::skipTaskbar(this);
-    x11::offerOnlyMoveAndClose(this);
+    WindowSystem::instance().prepareToolWindow(this);
 }
 
 void SettingsWindow::present() {
     show();
     raise();
     activateWindow();
-    x11::flush();
+    WindowSystem::instance().flush();
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event) {

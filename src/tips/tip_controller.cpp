@@ -6,8 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "canvas/overlay_window.h"
-#include "platform/x11_windows.h"
+#include "platform/window_system.h"
 #include "toolbar/paint_kit.h"
 #include "toolbar/placement.h"
 #include "toolbar/screen_space.h"
@@ -29,7 +28,7 @@ QFont tipFont() {
 }  // namespace
 
 TipView::TipView(QWidget* parent)
-    : QWidget(parent, chromeWindowFlags() | Qt::WindowTransparentForInput) {
+    : QWidget(parent, WindowSystem::chromeWindowFlags() | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -117,7 +116,7 @@ void TipController::show(const std::string& text) {
     panel_->setGeometry(frame);
     panel_->show();
     panel_->raise();
-    x11::flush();
+    WindowSystem::instance().flush();
 }
 
 }  // namespace sv

@@ -1,19 +1,19 @@
 #include "toolbar/toolbar_panel.h"
 
-#include "canvas/overlay_window.h"
-#include "platform/x11_windows.h"
+#include "platform/window_system.h"
 #include "toolbar/toolbar_root.h"
 
 namespace sv {
 
-ToolbarPanel::ToolbarPanel(ToolbarRoot* root) : QWidget(nullptr, chromeWindowFlags()), root_(root) {
+ToolbarPanel::ToolbarPanel(ToolbarRoot* root)
+    : QWidget(nullptr, WindowSystem::chromeWindowFlags()), root_(root) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Sketchveil toolbar"));
     root_->setParent(this);
     winId();
-    x11::clearBackground(this);
+    WindowSystem::instance().prepareChrome(this);
 }
 
 void ToolbarPanel::resizeEvent(QResizeEvent* event) {
@@ -23,7 +23,7 @@ void ToolbarPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void ToolbarPanel::updateInputShape() {
-    x11::setInputRegion(this, root_->inputRegion());
+    WindowSystem::instance().setInputRegion(this, root_->inputRegion());
 }
 
 }  // namespace sv

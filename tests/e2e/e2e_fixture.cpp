@@ -74,11 +74,12 @@ void SessionTest::TearDown() {
     program_.reset();
 }
 
-void SessionTest::launch(std::vector<Rect> screens, const QJsonObject& settings) {
+void SessionTest::launch(std::vector<Rect> screens, const QJsonObject& settings,
+                         std::shared_ptr<TempDir> runtime) {
     if (screens.empty()) screens = {x().screenRect()};
     x().moveTo(rest);
     xcb_flush(x().connection());
-    program_ = std::make_unique<Sketchveil>(session(), settings);
+    program_ = std::make_unique<Sketchveil>(session(), settings, std::move(runtime));
     ASSERT_TRUE(program_->waitForOverlays(screens))
         << "overlays: " << describe(x().overlays()) << "; still running: " << program_->running();
     // The overlays appear before the program has grabbed its shortcuts; a press in between

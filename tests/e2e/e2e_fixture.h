@@ -57,8 +57,10 @@ protected:
     static constexpr Pt rest{100, 1000};
 
     // Starts the program and waits for its overlays on `screens` (the whole screen by default),
-    // its shortcuts and the pen's pointer. `settings` is the settings file it finds, if any.
-    void launch(std::vector<Rect> screens = {}, const QJsonObject& settings = {});
+    // its shortcuts and the pen's pointer. `settings` is the settings file it finds, if any;
+    // `runtime` its XDG_RUNTIME_DIR, when it is to share one with an earlier program.
+    void launch(std::vector<Rect> screens = {}, const QJsonObject& settings = {},
+                std::shared_ptr<TempDir> runtime = nullptr);
 
     // Within `radius` of every point there is ink, eventually; the failure names the points
     // without.

@@ -17,19 +17,22 @@ bool byPosition(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Sketchveil::Sketchveil(XSession& session, const QJsonObject& settings)
-    : session_(session), logPath_(runtime_.path() + "/sketchveil.log") {
+Sketchveil::Sketchveil(XSession& session, const QJsonObject& settings,
+                       std::shared_ptr<TempDir> runtime)
+    : session_(session),
+      runtime_(runtime ? std::move(runtime) : std::make_shared<TempDir>("sketchveil-runtime")),
+      logPath_(config_.path() + "/sketchveil.log") {
     if (!settings.isEmpty()) {
         std::filesystem::create_directories(std::filesystem::path(settingsPath()).parent_path());
         std::ofstream(settingsPath()) << QJsonDocument(settings).toJson().toStdString();
     }
-    EnvChanges env = session.env();
-    env["XDG_CONFIG_HOME"] = config_.path();
-    env["XDG_RUNTIME_DIR"] = runtime_.path();
+    env_ = session.env();
+    env_["XDG_CONFIG_HOME"] = config_.path();
+    env_["XDG_RUNTIME_DIR"] = runtime_->path();
     // The program picks the X11 platform itself; a platform chosen for other tests must not leak
     // in.
-    env["QT_QPA_PLATFORM"] = std::nullopt;
-    process_ = Process({SKETCHVEIL_EXE}, {env, logPath_, -1});
+    env_["QT_QPA_PLATFORM"] = std::nullopt;
+    process_ = Process({SKETCHVEIL_EXE}, {env_, logPath_, -1});
 }
 
 Sketchveil::~Sketchveil() {

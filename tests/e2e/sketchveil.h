@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ namespace sv::e2e {
 // The program under test, started on the session's display with a settings folder of its own.
 class Sketchveil {
 public:
-    // `settings`, when not empty, is the settings file the program finds at start.
-    explicit Sketchveil(XSession& session, const QJsonObject& settings = {});
+    // `settings`, when not empty, is the settings file the program finds at start. `runtime` is
+    // its XDG_RUNTIME_DIR, a new one when null; programs that share one find each other there.
+    explicit Sketchveil(XSession& session, const QJsonObject& settings = {},
+                        std::shared_ptr<TempDir> runtime = nullptr);
     ~Sketchveil();
 
     // Waits until there is one viewable overlay on each of `screens`, and no other.
@@ -26,6 +29,10 @@ public:
     // What the program wrote to standard output and error.
     std::string log() const { return readFile(logPath_); }
 
+    // The environment it was started with: display, settings folder and runtime directory.
+    const EnvChanges& env() const { return env_; }
+    const std::shared_ptr<TempDir>& runtime() const { return runtime_; }
+
     std::string settingsPath() const { return config_.path() + "/Sketchveil/settings.json"; }
     // The settings file as an object; empty while it is missing or unreadable.
     QJsonObject settings() const;
@@ -33,8 +40,9 @@ public:
 private:
     XSession& session_;
     TempDir config_{"sketchveil-config"};
-    TempDir runtime_{"sketchveil-runtime"};
+    std::shared_ptr<TempDir> runtime_;
     std::string logPath_;
+    EnvChanges env_;
     Process process_;
 };
 

@@ -1,7 +1,4 @@
-#include "platform/x11_windows.h"
-
 #include <xcb/shape.h>
-#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -13,54 +10,29 @@
 #include <optional>
 #include <string>
 
-namespace sv::x11 {
+#include "platform/window_system.h"
+#include "platform/xcb_util.h"
+
+namespace sv {
 
 namespace {
 
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-xcb_window_t rootWindow(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
+using xcb::atom;
+using xcb::connection;
+using xcb::Reply;
+using xcb::rootWindow;
 
 // The ancestor of `w` that is a direct child of the root: the window itself for override-redirect
 // windows, the window manager's frame for managed ones.
 xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t w, xcb_window_t root) {
     for (int depth = 0; depth < 16; ++depth) {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr),
-                                           &std::free);
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
         if (!tree) return w;
         if (tree->parent == root || tree->parent == XCB_NONE) return w;
         w = tree->parent;
     }
     return w;
 }
-
-}  // namespace
-
-bool isActive() {
-    return connection() != nullptr;
-}
-
-void flush() {
-    if (auto* c = connection()) xcb_flush(c);
-}
-
-namespace {
 
 struct Level {
     xcb_window_t client;   // the program's own window
@@ -92,15 +64,12 @@ void stackNextTo(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling, std:
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
 }
 
-}  // namespace
-
 void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     xcb_connection_t* c = connection();
     if (!c || levelOrder.empty()) return;
     const xcb_window_t root = rootWindow(c);
 
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr),
-                                       &std::free);
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
     if (!tree) return;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
@@ -131,7 +100,7 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
     std::optional<std::size_t> anchor;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         Reply<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c, cookies[i], nullptr), &std::free);
+            xcb_get_window_attributes_reply(c, cookies[i], nullptr));
         levels[i].managed = a && !a->override_redirect;
         if (levels[i].managed) anchor = i;
     }
@@ -180,14 +149,6 @@ void setInputRegion(QWidget* window, const QRegion& logicalRegion) {
     xcb_flush(c);
 }
 
-void resetInputRegion(QWidget* window) {
-    xcb_connection_t* c = connection();
-    if (!c || !window) return;
-    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                   static_cast<xcb_window_t>(window->winId()), 0, 0, XCB_NONE);
-    xcb_flush(c);
-}
-
 bool compositingManagerRunning() {
     xcb_connection_t* c = connection();
     if (!c) return true;
@@ -200,31 +161,13 @@ bool compositingManagerRunning() {
             screen = std::atoi(d.c_str() + dot + 1);
     }
     const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-    Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr),
-        &std::free);
+    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
     if (!atom) return false;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr),
-        &std::free);
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
     return owner && owner->owner != XCB_NONE;
 }
-
-}  // namespace sv::x11
-
-namespace sv::x11 {
-
-bool displayReachable() {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool ok = c && xcb_connection_has_error(c) == 0;
-    if (c) xcb_disconnect(c);
-    return ok;
-}
-
-}  // namespace sv::x11
-
-namespace sv::x11 {
 
 void skipTaskbar(QWidget* window) {
     xcb_connection_t* c = connection();
@@ -234,8 +177,7 @@ void skipTaskbar(QWidget* window) {
     std::vector<xcb_atom_t> atoms;
     // Keep what is there (Qt puts "above" here for stay-on-top windows).
     Reply<xcb_get_property_reply_t> current(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr),
-        &std::free);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 64), nullptr));
     if (current && current->format == 32) {
         const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
         atoms.assign(values, values + xcb_get_property_value_length(current.get()) / 4);
@@ -273,4 +215,47 @@ void clearBackground(QWidget* window) {
     xcb_flush(c);
 }
 
-}  // namespace sv::x11
+class X11WindowSystem final : public WindowSystem {
+public:
+    void prepareChrome(QWidget* window) override { clearBackground(window); }
+    void prepareToolWindow(QWidget* window) override {
+        skipTaskbar(window);
+        offerOnlyMoveAndClose(window);
+    }
+    void keepOnTop(const std::vector<QWidget*>& levelOrder) override { sv::keepOnTop(levelOrder); }
+    void setInputRegion(QWidget* window, const QRegion& logicalRegion) override {
+        sv::setInputRegion(window, logicalRegion);
+    }
+    bool compositingManagerRunning() override { return sv::compositingManagerRunning(); }
+    void flush() override { xcb_flush(connection()); }
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> createX11WindowSystem() {
+    if (!connection()) return nullptr;
+    return std::make_unique<X11WindowSystem>();
+}
+
+WindowSystem& WindowSystem::instance() {
+    static const std::unique_ptr<WindowSystem> chosen = []() -> std::unique_ptr<WindowSystem> {
+        if (auto x11 = createX11WindowSystem()) return x11;
+        return std::make_unique<NullWindowSystem>();
+    }();
+    return *chosen;
+}
+
+Qt::WindowFlags WindowSystem::chromeWindowFlags() {
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint |
+           Qt::NoDropShadowWindowHint;
+}
+
+bool WindowSystem::displayReachable() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool ok = c && xcb_connection_has_error(c) == 0;
+    if (c) xcb_disconnect(c);
+    return ok;
+}
+
+}  // namespace sv

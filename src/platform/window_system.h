@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QRegion>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace sv {
+
+// Every window-level call the program makes to the window system: stacking, input shapes,
+// task-bar hints, compositing. A back end per platform: X11 on the xcb platform, a null one
+// everywhere else (the offscreen platform of the headless tests included).
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // The back end of the running platform, chosen at the first call.
+    static WindowSystem& instance();
+
+    // Flags of every override-redirect window of the program (overlays, toolbar, tip): above
+    // full-screen windows, on every desktop, never focused, never framed.
+    static Qt::WindowFlags chromeWindowFlags();
+
+    // Whether a display server answers at $DISPLAY; asked before the application object
+    // exists, which would abort on a failed connection.
+    static bool displayReachable();
+
+    // Makes a translucent chrome window show transparent pixels until it is first painted,
+    // instead of undefined (black) contents.
+    virtual void prepareChrome(QWidget* window) = 0;
+
+    // Prepares a managed tool window that is not shown yet: kept out of task bars and pagers,
+    // offering only moving and closing in its title bar.
+    virtual void prepareToolWindow(QWidget* window) = 0;
+
+    // Keeps the given shown windows, listed bottom to top, at the top of the stacking order.
+    // Restacks only when the order is wrong, so an idle desktop costs one round trip.
+    virtual void keepOnTop(const std::vector<QWidget*>& levelOrder) = 0;
+
+    // Presses outside `logicalRegion` (widget coordinates) go to whatever is below.
+    virtual void setInputRegion(QWidget* window, const QRegion& logicalRegion) = 0;
+
+    // Whether a compositing manager makes translucent windows translucent.
+    virtual bool compositingManagerRunning() = 0;
+
+    // Sends queued requests now: with Qt's GLib loop an unflushed restack can wait for the
+    // next input event.
+    virtual void flush() = 0;
+};
+
+// The null back end: does nothing, and reports a compositor so that nothing warns.
+class NullWindowSystem final : public WindowSystem {
+public:
+    void prepareChrome(QWidget*) override {}
+    void prepareToolWindow(QWidget*) override {}
+    void keepOnTop(const std::vector<QWidget*>&) override {}
+    void setInputRegion(QWidget*, const QRegion&) override {}
+    bool compositingManagerRunning() override { return true; }
+    void flush() override {}
+};
+
+// The X11 back end; null off the xcb platform.
+std::unique_ptr<WindowSystem> createX11WindowSystem();
+
+}  // namespace sv

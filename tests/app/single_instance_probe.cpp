@@ -1,0 +1,23 @@
+// Another process for the single-instance tests: becomes the instance for KEY in DIR or finds
+// the running one. Prints "primary" and then "activated" for every later start that asks it to
+// show itself, or "secondary" and exits 0.
+//
+//   single_instance_probe DIR KEY
+#include <QCoreApplication>
+#include <iostream>
+
+#include "app/single_instance.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3) return 2;
+    sv::SingleInstance instance(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[1]));
+    if (!instance.tryBecomePrimary()) {
+        std::cout << "secondary" << std::endl;
+        return 0;
+    }
+    QObject::connect(&instance, &sv::SingleInstance::activated,
+                     [] { std::cout << "activated" << std::endl; });
+    std::cout << "primary" << std::endl;
+    return QCoreApplication::exec();
+}
