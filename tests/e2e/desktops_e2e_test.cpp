@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iomanip>
 #include <sstream>
 
 #include "e2e_fixture.h"
@@ -43,6 +42,9 @@ protected:
         }
         x().moveTo(rest);
         ASSERT_TRUE(inkEventually(drawn, 0));
+        // Right after it maps, an overlay may show black for a moment; pictures of the screen
+        // taken later must be of the settled one, with the desktop between the rows.
+        ASSERT_TRUE(desktopEventually({{1000, 200}, {1000, 900}}, 20));
     }
 
     Rect card() {
@@ -60,6 +62,7 @@ protected:
             << "no settings window after a click on the toolbar's gear";
         client = *w;
         const Rect r = x().rootGeometry(client);
+        // 440 wide, or wider when a label needs it.
         ASSERT_TRUE(r.w >= 440 && r.h == 640) << "the settings window is " << toString(r);
     }
 
@@ -85,8 +88,7 @@ protected:
         return out;
     }
 
-    // The top-level windows that `w`'s top level (its frame) must be above: the overlays and
-    // the toolbar.
+    // What the settings window's frame must be above: the overlays and the toolbar.
     std::vector<xcb_window_t> inkAndToolbar() {
         std::vector<xcb_window_t> out;
         for (const WindowInfo& o : x().viewableOverlays())
@@ -116,7 +118,7 @@ protected:
             above += (above.empty() ? "" : ", ") + nameOf(w);
         return ::testing::AssertionFailure()
                << "the settings window's " << nameOf(x().topLevelOf(client)) << " is below "
-               << above << " (bottom to top: " << ourStack() << ")";
+               << above;
     }
 
     // The screen shows the window over all its area: none of the ink under it shows through.
@@ -135,8 +137,12 @@ protected:
             if (!r) failures += (failures.empty() ? "" : "; ") + std::string(r.message());
         }
         if (failures.empty()) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << failures;
+        return ::testing::AssertionFailure()
+               << failures << " (stacking, bottom to top: " << ourStack() << ")";
     }
+
+    // Whether the screen shows something else over the picture's area now.
+    bool changed(const Image& before) { return x().grab(before.area).pixels != before.pixels; }
 
     void settingsWindowIsUsableInDrawMode();
     void settingsWindowOpenedInCursorModeIsAboveTheInk();
@@ -163,7 +169,8 @@ void DesktopTest::settingsWindowIsUsableInDrawMode() {
     EXPECT_TRUE(inkEventually(path({strokeX, 100}, {strokeX, 1000}, 100), 0));
     EXPECT_TRUE(aboveTheInk(client)) << "after a stroke beside it";
 
-    // Choosing the pen on the toolbar raises the toolbar; the window must stay above it.
+    // A click on the toolbar (the pen, chosen already) must bring neither it nor the ink over
+    // the window.
     x().click(toolbar::on(card(), toolbar::pen));
     x().moveTo(rest);
     EXPECT_TRUE(aboveTheInk(client)) << "after a click on the toolbar";
@@ -172,12 +179,19 @@ void DesktopTest::settingsWindowIsUsableInDrawMode() {
     std::vector<Rect> fields;
     ASSERT_TRUE(recorderFields(area, fields));
     const Rect penField = fields[1];
+    const Image idle = x().grab(penField);
     x().click(fieldPoint(penField));
     EXPECT_TRUE(eventually([&] {
         return x().topLevelOf(x().inputFocus()) == x().topLevelOf(client);
     })) << "a click on a recorder field left the keyboard focus on "
         << nameOf(x().inputFocus());
+    // The field shows its focus frame once the click has reached it; keys typed before that
+    // may overtake a click the window manager holds back while it focuses the window.
+    ASSERT_TRUE(eventually([&] { return changed(idle); })) << "the field shows no focus";
+    const Image focused = x().grab(penField);
     x().ctrlShift(XK_k);
+    ASSERT_TRUE(eventually([&] { return changed(focused); }))
+        << "the field still shows its old shortcut after Ctrl+Shift+K";
 
     x().click(savePoint(area));
     ASSERT_TRUE(eventually([&] { return !settingsWindow(); }))
@@ -224,8 +238,8 @@ struct On {
     static constexpr Desktop desktop = d;
 };
 
-// openbox alone and i3 draw no translucent overlay (nothing composites), so the program cannot
-// show ink there yet; each is one more entry here once it can.
+// openbox alone and i3 have no compositing manager, which the program does not support yet;
+// each is one more entry here once it does.
 using Desktops =
     ::testing::Types<On<Desktop::openboxPicom>, On<Desktop::xfwm4>, On<Desktop::kwinX11>>;
 
