@@ -31,6 +31,8 @@ SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
 
 void SettingsWindow::present() {
     show();
+    // Again once shown: Qt writes its own window-manager hints when it maps the window.
+    WindowSystem::instance().prepareToolWindow(this);
     raise();
     activateWindow();
     WindowSystem::instance().flush();

@@ -202,6 +202,29 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
                reinterpret_cast<const xcb_key_press_event_t&>(e).detail == six;
     })) << "Ctrl+Shift+6 did not reach the focused window";
 
+    // A fixed-size tool window: its title bar has only the close button (what it asks for in
+    // the Motif hints: title, border and menu; moving and closing), and the window manager
+    // offers no maximising or resizing.
+    const auto motif = x().cardinalListProperty(*window, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0] & 3u, 3u);     // functions and decorations given
+    EXPECT_EQ(motif[1] & 0x19u, 0u);  // no resize (2 is not asked either), minimise, maximise
+    EXPECT_EQ(motif[2] & 0x61u, 0u);  // no minimise or maximise button, not "all"
+    EXPECT_TRUE(eventually([&] {
+        const auto allowed = x().atomListProperty(*window, "_NET_WM_ALLOWED_ACTIONS");
+        const auto has = [&](const char* a) {
+            return std::find(allowed.begin(), allowed.end(), a) != allowed.end();
+        };
+        return has("_NET_WM_ACTION_CLOSE") && !has("_NET_WM_ACTION_MAXIMIZE_HORZ") &&
+               !has("_NET_WM_ACTION_MAXIMIZE_VERT") && !has("_NET_WM_ACTION_RESIZE");
+    })) << "allowed actions of the settings window: "
+        << [&] {
+               std::string all;
+               for (const auto& a : x().atomListProperty(*window, "_NET_WM_ALLOWED_ACTIONS"))
+                   all += a + " ";
+               return all;
+           }();
+
     // The recorders are the white fields of the rows, one per command in table order.
     const Rect client = x().rootGeometry(*window);
     ASSERT_GE(client.w, 440);  // wider when a label needs it

@@ -316,6 +316,33 @@ std::optional<xcb_window_t> XClient::windowProperty(xcb_window_t w, const std::s
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
 }
 
+std::vector<std::string> XClient::atomListProperty(xcb_window_t w, const std::string& property) {
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, atom(property), XCB_ATOM_ATOM, 0, 256), nullptr));
+    std::vector<std::string> names;
+    if (!r || r->format != 32) return names;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    for (int i = 0; i < n; ++i) {
+        Reply<xcb_get_atom_name_reply_t> name(
+            xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, atoms[i]), nullptr));
+        if (name)
+            names.emplace_back(xcb_get_atom_name_name(name.get()),
+                               static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())));
+    }
+    return names;
+}
+
+std::vector<std::uint32_t> XClient::cardinalListProperty(xcb_window_t w,
+                                                         const std::string& property) {
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr));
+    if (!r || r->format != 32) return {};
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+    return {values, values + xcb_get_property_value_length(r.get()) / 4};
+}
+
 std::optional<std::uint32_t> XClient::cardinalProperty(xcb_window_t w,
                                                        const std::string& property) {
     Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(

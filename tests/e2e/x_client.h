@@ -133,6 +133,10 @@ public:
     xcb_atom_t atom(const std::string& name);
     xcb_window_t selectionOwner(const std::string& selection);
     std::optional<xcb_window_t> windowProperty(xcb_window_t w, const std::string& property);
+    // The names of the atoms in an ATOM list property (_NET_WM_ALLOWED_ACTIONS, _NET_WM_STATE).
+    std::vector<std::string> atomListProperty(xcb_window_t w, const std::string& property);
+    // The 32-bit values of a property of any type (_MOTIF_WM_HINTS).
+    std::vector<std::uint32_t> cardinalListProperty(xcb_window_t w, const std::string& property);
     std::optional<std::uint32_t> cardinalProperty(xcb_window_t w, const std::string& property);
     bool hasProperty(xcb_window_t w, const std::string& property);
     xcb_window_t parent(xcb_window_t w);
