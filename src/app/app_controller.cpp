@@ -22,12 +22,6 @@
 
 namespace sv {
 
-namespace {
-
-constexpr int raiseIntervalMs = 500;
-
-}  // namespace
-
 AppController::AppController() : AppController(Dependencies{}) {}
 
 AppController::AppController(Dependencies deps)
@@ -82,9 +76,11 @@ void AppController::start() {
                      "(for example picom), so the overlays may show black\n";
     }
 
-    raiseTimer_.setInterval(raiseIntervalMs);
-    connect(&raiseTimer_, &QTimer::timeout, this, &AppController::raiseChrome);
-    raiseTimer_.start();
+    // Another window that comes up may cover ours: restack once after each burst of changes.
+    QPointer<AppController> self(this);
+    WindowSystem::instance().watchStacking([self] {
+        if (self) self->scheduleRaise();
+    });
 
     tray_ = std::make_unique<TrayIcon>();
     connect(tray_.get(), &TrayIcon::showEverythingRequested, this, &AppController::showEverything);
@@ -421,6 +417,18 @@ void AppController::fireHotkey(std::uint32_t number) {
 
 // ---- stacking
 // ------------------------------------------------------------------------------------
+
+void AppController::scheduleRaise() {
+    if (raisePending_) return;
+    raisePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            raisePending_ = false;
+            raiseChrome();
+        },
+        Qt::QueuedConnection);
+}
 
 void AppController::raiseChrome() {
     std::vector<QWidget*> order;

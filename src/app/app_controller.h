@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -99,6 +98,8 @@ public:
 
     // Keeps the overlays, the toolbar, its tip and the settings window on top, in that order.
     void raiseChrome();
+    // Restacks after the current event; several requests before then restack once.
+    void scheduleRaise();
 
 signals:
     // The tool, colour, size, draw mode or ink visibility changed.
@@ -139,7 +140,7 @@ private:
     std::map<std::uint32_t, std::string> idToAction_;
     std::vector<std::string> failedHotkeys_;
 
-    QTimer raiseTimer_;
+    bool raisePending_ = false;
     bool started_ = false;
     bool screensChangePending_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     // Restacks only when the order is wrong, so an idle desktop costs one round trip.
     virtual void keepOnTop(const std::vector<QWidget*>& levelOrder) = 0;
 
+    // Calls `changed` (from inside event dispatch) whenever another window may have come above
+    // ours: a window mapped, raised or restacked. Replaces the previous watcher.
+    virtual void watchStacking(std::function<void()> changed) = 0;
+
     // Presses outside `logicalRegion` (widget coordinates) go to whatever is below.
     virtual void setInputRegion(QWidget* window, const QRegion& logicalRegion) = 0;
 
@@ -54,6 +59,7 @@ public:
     void prepareChrome(QWidget*) override {}
     void prepareToolWindow(QWidget*) override {}
     void keepOnTop(const std::vector<QWidget*>&) override {}
+    void watchStacking(std::function<void()>) override {}
     void setInputRegion(QWidget*, const QRegion&) override {}
     bool compositingManagerRunning() override { return true; }
     void flush() override {}

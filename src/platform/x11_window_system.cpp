@@ -1,11 +1,15 @@
 #include <xcb/shape.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -126,7 +130,13 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
                 stackNextTo(c, levels[i].top, levels[i - 1].top, XCB_STACK_MODE_ABOVE);
         }
     }
-    requestRaise(c, root, levels[*anchor].client);
+    // At most once a second: a window manager that keeps something above the frame answers each
+    // request with a restack, which would bring us back here at once.
+    static QElapsedTimer lastRequest;
+    if (!lastRequest.isValid() || lastRequest.elapsed() > 1000) {
+        requestRaise(c, root, levels[*anchor].client);
+        lastRequest.start();
+    }
     xcb_flush(c);
 }
 
@@ -213,8 +223,62 @@ void clearBackground(QWidget* window) {
     xcb_flush(c);
 }
 
+// Reports changes of the root's children: windows mapped, raised, lowered, moved or restacked.
+class StackingWatch final : public QAbstractNativeEventFilter {
+public:
+    StackingWatch(xcb_connection_t* c, xcb_window_t root, std::function<void()> changed)
+        : root_(root), changed_(std::move(changed)) {
+        // The event mask is per client: keep what Qt selected on the root.
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
+        const std::uint32_t mask =
+            (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~StackingWatch() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    StackingWatch(const StackingWatch&) = delete;
+    StackingWatch& operator=(const StackingWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t parent = XCB_WINDOW_NONE;
+        switch (e->response_type & 0x7f) {
+            case XCB_CONFIGURE_NOTIFY:
+                parent = reinterpret_cast<const xcb_configure_notify_event_t*>(e)->event;
+                break;
+            case XCB_MAP_NOTIFY:
+                parent = reinterpret_cast<const xcb_map_notify_event_t*>(e)->event;
+                break;
+            case XCB_CIRCULATE_NOTIFY:
+                parent = reinterpret_cast<const xcb_circulate_notify_event_t*>(e)->event;
+                break;
+            case XCB_REPARENT_NOTIFY:
+                parent = reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->event;
+                break;
+            default:
+                return false;
+        }
+        if (parent == root_) changed_();
+        return false;
+    }
+
+private:
+    xcb_window_t root_;
+    std::function<void()> changed_;
+};
+
 class X11WindowSystem final : public WindowSystem {
 public:
+    void watchStacking(std::function<void()> changed) override {
+        watch_ = std::make_unique<StackingWatch>(connection(), rootWindow(connection()),
+                                                 std::move(changed));
+    }
     void prepareChrome(QWidget* window) override { clearBackground(window); }
     void prepareToolWindow(QWidget* window) override {
         skipTaskbar(window);
@@ -226,6 +290,9 @@ public:
     }
     bool compositingManagerRunning() override { return sv::compositingManagerRunning(); }
     void flush() override { xcb_flush(connection()); }
+
+private:
+    std::unique_ptr<StackingWatch> watch_;
 };
 
 }  // namespace
