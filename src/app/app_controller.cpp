@@ -36,6 +36,8 @@ AppController::AppController(Dependencies deps)
     // A press is reported from inside the platform's event dispatch; the action runs after it.
     connect(hotkeys_.get(), &HotkeyService::pressed, this, &AppController::fireHotkey,
             Qt::QueuedConnection);
+    connect(hotkeys_.get(), &HotkeyService::activeChanged, this, &AppController::showUnavailable,
+            Qt::QueuedConnection);
 }
 
 AppController::~AppController() {
@@ -390,16 +392,33 @@ void AppController::registerAll() {
             continue;
         }
         hotKeyRefs_.push_back(*handle);
+        handles_[a.id] = *handle;
         idToAction_[next] = a.id;
         ++next;
     }
-    if (tray_) tray_->showUnavailable(failedHotkeys_);
+    showUnavailable();
+}
+
+void AppController::showUnavailable() {
+    if (!tray_) return;
+    // Refused at registration, or registered but without a key since a keyboard change; in
+    // table order.
+    std::vector<std::string> labels;
+    for (const Action& a : actions_) {
+        const auto handle = handles_.find(a.id);
+        const bool refused = std::find(failedHotkeys_.begin(), failedHotkeys_.end(), a.label) !=
+                             failedHotkeys_.end();
+        if (refused || (handle != handles_.end() && !hotkeys_->isActive(handle->second)))
+            labels.push_back(a.label);
+    }
+    tray_->showUnavailable(labels);
 }
 
 void AppController::unregisterAll() {
     for (HotkeyService::Handle h : hotKeyRefs_)
         hotkeys_->unregisterHotkey(h);
     hotKeyRefs_.clear();
+    handles_.clear();
     idToAction_.clear();
 }
 

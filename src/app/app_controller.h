@@ -113,6 +113,8 @@ private:
     void createToolbar();
     void connectToolbar(ToolbarRoot* root);
     void saveDock(Dock dock, Rect frame);
+    // The tray's tooltip lists the shortcuts that do not work now.
+    void showUnavailable();
     // Hands the state to the overlays and the toolbar.
     void push();
     // Writes the settings file; a failure leaves the in-memory value as it is.
@@ -138,6 +140,7 @@ private:
 
     std::vector<HotkeyService::Handle> hotKeyRefs_;
     std::map<std::uint32_t, std::string> idToAction_;
+    std::map<std::string, HotkeyService::Handle> handles_;  // by action id
     std::vector<std::string> failedHotkeys_;
 
     bool raisePending_ = false;

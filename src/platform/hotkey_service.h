@@ -24,8 +24,13 @@ public:
     // process already holds the same combination.
     virtual std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number) = 0;
     virtual void unregisterHotkey(Handle handle) = 0;
+    // Whether a registered hot key holds its key now: a keyboard change can take its key away
+    // (and give it back) while it stays registered.
+    virtual bool isActive(Handle) const { return true; }
 
 signals:
+    // Some registered hot key became active or inactive.
+    void activeChanged();
     // Emitted from the platform's event dispatch; receivers connect queued.
     void pressed(std::uint32_t number);
 };

@@ -68,12 +68,35 @@ XkbKeymap currentKeymap(xcb_connection_t* c, xkb_context* context) {
         xkb_x11_keymap_new_from_device(context, c, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
 }
 
+// The keycode whose first level on the first layout is `sym`, if any (the lowest one).
+std::optional<xkb_keycode_t> keycodeProducing(xkb_keymap* keymap, xkb_keysym_t sym) {
+    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap);
+         ++key) {
+        const xkb_keysym_t* syms = nullptr;
+        const int n = xkb_keymap_key_get_syms_by_level(keymap, key, 0, 0, &syms);
+        for (int i = 0; i < n; ++i) {
+            if (syms[i] == sym) return key;
+        }
+    }
+    return std::nullopt;
+}
+
 // The X keycode of a shortcut key's position; none when the keyboard has no such key or its
-// keycode is beyond what the core protocol can grab.
+// keycode is beyond what the core protocol can grab. A keymap without the standard key names
+// (virtual keyboards upload such maps) is searched for the key that produces the position's
+// US-layout symbol instead.
 std::optional<xcb_keycode_t> keycodeFor(xkb_keymap* keymap, std::uint32_t keyCode) {
     const auto name = xkbNameForKeyCode(keyCode);
     if (!name) return std::nullopt;
-    const xkb_keycode_t key = xkb_keymap_key_by_name(keymap, std::string(*name).c_str());
+    xkb_keycode_t key = xkb_keymap_key_by_name(keymap, std::string(*name).c_str());
+    if (key == XKB_KEYCODE_INVALID) {
+        const auto symName = usKeysymNameForKeyCode(keyCode);
+        const xkb_keysym_t sym =
+            symName ? xkb_keysym_from_name(std::string(*symName).c_str(), XKB_KEYSYM_NO_FLAGS)
+                    : XKB_KEY_NoSymbol;
+        if (sym == XKB_KEY_NoSymbol) return std::nullopt;
+        key = keycodeProducing(keymap, sym).value_or(XKB_KEYCODE_INVALID);
+    }
     if (key == XKB_KEYCODE_INVALID || key < 8 || key > 255) return std::nullopt;
     return static_cast<xcb_keycode_t>(key);
 }
@@ -133,11 +156,17 @@ public:
         return handle;
     }
 
+    bool isActive(Handle handle) const override {
+        const auto it = registrations_.find(handle);
+        return it != registrations_.end() && it->second.keycode.has_value();
+    }
+
     void unregisterHotkey(Handle handle) override {
         const auto it = registrations_.find(handle);
         if (it == registrations_.end()) return;
         ungrab(it->second);
         xcb_flush(connection_);
+        inactive_.erase(handle);
         registrations_.erase(it);
     }
 
@@ -353,6 +382,14 @@ private:
                 xcb_ungrab_key(connection_, keycode, root_, modifiers);
         }
         xcb_flush(connection_);
+        std::set<Handle> inactive;
+        for (const auto& [handle, r] : registrations_) {
+            if (!r.keycode) inactive.insert(handle);
+        }
+        if (inactive != inactive_) {
+            inactive_ = std::move(inactive);
+            emit activeChanged();
+        }
     }
 
     // Grabs a combination under every lock combination, all or nothing. Combinations in `held`
@@ -426,6 +463,7 @@ private:
     std::vector<std::uint16_t> lockCombinations_{0, XCB_MOD_MASK_LOCK};
 
     std::map<Handle, Registration> registrations_;
+    std::set<Handle> inactive_;  // registered, but without a grab since a keyboard change
     Handle nextHandle_ = 1;
     bool regrabPending_ = false;
 

@@ -12,4 +12,8 @@ namespace sv {
 std::optional<std::string_view> xkbNameForKeyCode(std::uint32_t keyCode);
 std::optional<std::uint32_t> keyCodeForXkbName(std::string_view xkbName);
 
+// The keysym name ("a", "1", "bracketleft", "Prior") the position produces on a US layout
+// without modifiers: how a key is found on a keymap that lacks the standard key names.
+std::optional<std::string_view> usKeysymNameForKeyCode(std::uint32_t keyCode);
+
 }  // namespace sv

@@ -575,6 +575,72 @@ constexpr const char* kOddKeymap = R"(xkb_keymap {
 };
 )";
 
+// What a virtual keyboard uploads: keys without the standard names (only the modifiers and the
+// sentinel's F11 keep theirs).
+constexpr const char* kNamelessKeymap = R"(xkb_keymap {
+    xkb_keycodes "nameless" {
+        minimum = 8;
+        maximum = 255;
+        <I10> = 10;
+        <I38> = 38;
+        <I111> = 111;
+        <LCTL> = 37;
+        <LFSH> = 50;
+        <FK11> = 95;
+    };
+    xkb_types { include "complete" };
+    xkb_compat { include "complete" };
+    xkb_symbols "nameless" {
+        key <I10> { [ 1, exclam ] };
+        key <I38> { [ a, A ] };
+        key <I111> { [ Up ] };
+        key <LCTL> { [ Control_L ] };
+        key <LFSH> { [ Shift_L ] };
+        key <FK11> { [ F11 ] };
+        modifier_map Control { <LCTL> };
+        modifier_map Shift { <LFSH> };
+    };
+};
+)";
+
+TEST_F(X11HotkeyTest, KeymapWithoutKeyNamesFindsKeysByTheirSymbolAndReportsTheRest) {
+    const auto one = service_->registerHotkey(hotkey("Ctrl+Shift+1"), 1);
+    const auto a = service_->registerHotkey(hotkey("Ctrl+Shift+A"), 2);
+    const auto up = service_->registerHotkey(hotkey("Ctrl+Shift+Up"), 3);
+    const auto m = service_->registerHotkey(hotkey("Ctrl+Shift+M"), 4);
+    ASSERT_TRUE(one && a && up && m);
+    int changes = 0;
+    QObject::connect(service_.get(), &HotkeyService::activeChanged, [&] { ++changes; });
+
+    QTemporaryFile keymap;
+    ASSERT_TRUE(keymap.open());
+    keymap.write(kNamelessKeymap);
+    keymap.flush();
+    ASSERT_EQ(changeKeymap("xkbcomp", {"-w", "0", keymap.fileName(), qgetenv("DISPLAY")}), 0);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(driver_.key("AE01"), 0);  // the names are gone indeed
+
+    const xcb_keycode_t ctrl = driver_.key("LCTL"), shift = driver_.key("LFSH");
+    for (const xcb_keycode_t k : {xcb_keycode_t{10}, xcb_keycode_t{38}, xcb_keycode_t{111}})
+        driver_.chord(std::vector<xcb_keycode_t>{ctrl, shift, k});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fired_, (Fired{1, 2, 3}));
+    // No key makes an M: that one is registered but dead, and says so.
+    EXPECT_TRUE(service_->isActive(*one));
+    EXPECT_FALSE(service_->isActive(*m));
+    EXPECT_EQ(changes, 1);
+
+    ASSERT_EQ(setUsKeymap(), 0);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(service_->isActive(*m));
+    EXPECT_EQ(changes, 2);
+    fired_.clear();
+    chord({"LCTL", "LFSH", "AB07"});
+    chord({"LCTL", "LFSH", "AE01"});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fired_, (Fired{4, 1}));
+}
+
 TEST_F(X11HotkeyTest, KeyboardChangeMovesTheGrabs) {
     ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Shift+2"), 2));
     ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Alt+3"), 3));

@@ -271,6 +271,14 @@ TEST_F(SettingsWindowFlow, TrayTooltipListsUnavailableShortcutsInTableOrder) {
     map["undo"] = "Ctrl+Nothing";
     controller->setHotkeys(map);
     EXPECT_EQ(tray->toolTip(), "Sketchveil: shortcut unavailable: Undo, Clear all");
+
+    // A keyboard change takes the pen's key away, then gives it back.
+    hotkeys->setKeyless({*Hotkey::parse("Ctrl+Shift+1")});
+    QApplication::processEvents();
+    EXPECT_EQ(tray->toolTip(), "Sketchveil: shortcut unavailable: Pen, Undo, Clear all");
+    hotkeys->setKeyless({});
+    QApplication::processEvents();
+    EXPECT_EQ(tray->toolTip(), "Sketchveil: shortcut unavailable: Undo, Clear all");
 }
 
 TEST_F(SettingsWindowFlow, TrayMenuEntries) {

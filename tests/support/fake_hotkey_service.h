@@ -36,6 +36,21 @@ public:
         if (log_) log_->push_back("unregister");
     }
 
+    bool isActive(Handle handle) const override {
+        const auto it = active.find(handle);
+        if (it == active.end()) return false;
+        for (const Hotkey& k : keyless) {
+            if (k == it->second.hotkey) return false;
+        }
+        return true;
+    }
+
+    // As after a keyboard change that takes these combinations' keys away (or gives them back).
+    void setKeyless(std::vector<Hotkey> hotkeys) {
+        keyless = std::move(hotkeys);
+        emit activeChanged();
+    }
+
     // Reports a press of the combination, as the platform would from its event dispatch.
     bool press(const Hotkey& hotkey) {
         for (const auto& [h, r] : active) {
@@ -48,6 +63,7 @@ public:
     }
 
     std::vector<Hotkey> refuse;
+    std::vector<Hotkey> keyless;
     std::map<Handle, Registration> active;
     std::vector<Registration> registered;  // every registration ever made, in order
 
