@@ -2,7 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "ink/geometry.h"
@@ -10,21 +13,32 @@
 
 namespace {
 
+// Every block carries its size in front of it, so frees are counted too and a benchmark can tell
+// what an operation keeps (live bytes) from everything it asked for on the way.
+constexpr std::size_t blockHeader = alignof(std::max_align_t);
 std::atomic<std::size_t> allocatedBytes{0};
+std::atomic<std::size_t> liveBytes{0};
 
 }  // namespace
 
-// Counts every heap allocation so a benchmark can report bytes per operation.
 void* operator new(std::size_t n) {
+    char* block = static_cast<char*>(std::malloc(n + blockHeader));
+    if (!block) throw std::bad_alloc();
+    std::memcpy(block, &n, sizeof n);
     allocatedBytes.fetch_add(n, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+    liveBytes.fetch_add(n, std::memory_order_relaxed);
+    return block + blockHeader;
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    if (!p) return;
+    char* block = static_cast<char*>(p) - blockHeader;
+    std::size_t n = 0;
+    std::memcpy(&n, block, sizeof n);
+    liveBytes.fetch_sub(n, std::memory_order_relaxed);
+    std::free(block);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 
 namespace sv {
@@ -94,6 +108,81 @@ void BM_HistoryUndoRedo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistoryUndoRedo);
+
+// What one history step costs on the heap with 5,000 strokes on the canvas. "retained" is what
+// the history keeps after the step (live bytes after minus before); "allocated" is everything
+// the step asked for, kept or not. The canvas's own edit of its list is outside the count. Each
+// run starts a history at the full list and takes 50 steps of one kind, well inside the limit so
+// that no old step is dropped in between.
+enum class Step { append, eraseMiddle, clear, undo };
+
+void BM_HistoryStepBytes(benchmark::State& state, Step kind) {
+    constexpr int steps = 50;
+    const std::vector<Stroke> base = makeStrokes();
+    std::vector<Stroke> extras;
+    for (int i = 0; i < steps; ++i)
+        extras.emplace_back(std::vector<Point>{{i * 1.0, 0}}, Rgb{0, 0, 1, 1}, 3, false, true);
+
+    std::int64_t retained = 0;
+    std::size_t allocated = 0;
+    std::int64_t measured = 0;
+    // Runs `step` with the heap counted; what it returns is dropped inside the count.
+    auto count = [&](auto&& step) {
+        const std::size_t live0 = liveBytes.load(std::memory_order_relaxed);
+        const std::size_t all0 = allocatedBytes.load(std::memory_order_relaxed);
+        step();
+        retained += static_cast<std::int64_t>(liveBytes.load(std::memory_order_relaxed)) -
+                    static_cast<std::int64_t>(live0);
+        allocated += allocatedBytes.load(std::memory_order_relaxed) - all0;
+        ++measured;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        History<Stroke> history;
+        std::vector<Stroke> strokes = base;
+        history.record(strokes);
+        if (kind == Step::undo) {
+            for (const Stroke& s : extras) {
+                strokes.push_back(s);
+                history.record(strokes);
+            }
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < steps; ++i) {
+            switch (kind) {
+                case Step::append:
+                    strokes.push_back(extras[static_cast<std::size_t>(i)]);
+                    count([&] { history.record(strokes); });
+                    break;
+                case Step::eraseMiddle:
+                    strokes.erase(strokes.begin() +
+                                  static_cast<std::ptrdiff_t>(strokes.size() / 2));
+                    count([&] { history.record(strokes); });
+                    break;
+                case Step::clear:
+                    if (i % 2 == 1) {
+                        strokes = base;  // drawn again, so that there is something to clear
+                        history.record(strokes);
+                        break;
+                    }
+                    strokes.clear();
+                    count([&] { history.record(strokes); });
+                    break;
+                case Step::undo:
+                    count([&] { benchmark::DoNotOptimize(history.undo()); });
+                    break;
+            }
+        }
+    }
+    state.counters["retained_bytes_per_step"] =
+        static_cast<double>(retained) / static_cast<double>(measured);
+    state.counters["allocated_bytes_per_step"] =
+        static_cast<double>(allocated) / static_cast<double>(measured);
+}
+BENCHMARK_CAPTURE(BM_HistoryStepBytes, append, Step::append)->Iterations(20);
+BENCHMARK_CAPTURE(BM_HistoryStepBytes, erase_middle, Step::eraseMiddle)->Iterations(20);
+BENCHMARK_CAPTURE(BM_HistoryStepBytes, clear, Step::clear)->Iterations(20);
+BENCHMARK_CAPTURE(BM_HistoryStepBytes, undo, Step::undo)->Iterations(20);
 
 // One rub-out drag event: every stroke on the canvas goes through rubOut.
 void rubOutPass(benchmark::State& state, Point at) {

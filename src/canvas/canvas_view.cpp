@@ -72,11 +72,11 @@ void CanvasView::inject(const Stroke& stroke) {
 }
 
 void CanvasView::undo() {
-    if (auto snapshot = history_.undo()) adoptStrokes(std::move(*snapshot));
+    if (auto snapshot = history_.undo()) adoptStrokes(snapshot->toVector());
 }
 
 void CanvasView::redo() {
-    if (auto snapshot = history_.redo()) adoptStrokes(std::move(*snapshot));
+    if (auto snapshot = history_.redo()) adoptStrokes(snapshot->toVector());
 }
 
 void CanvasView::clear() {

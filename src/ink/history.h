@@ -4,23 +4,29 @@
 #include <optional>
 #include <vector>
 
+#include "ink/shared_list.h"
+
 namespace sv {
 
-// Undo and redo over whole snapshots of a list. Snapshots are values; sharing happens inside the
-// elements (a Stroke is one pointer), so a snapshot costs one element copy per list entry.
+// Undo and redo over whole snapshots of a list. Snapshots are values, but each shares with the
+// snapshot current when it was recorded every chunk of elements the change left alone, so a step
+// costs memory for what it changed rather than for the whole list; undo and redo copy nothing.
 template <class T>
 class History {
 public:
-    using Snapshot = std::vector<T>;
+    using Snapshot = SharedList<T>;
 
     explicit History(int limit = 200) : limit_(limit < 0 ? 0 : limit) {}
 
-    // Makes `snapshot` current and opens a new undo step; forgets everything redo could restore.
-    void record(Snapshot snapshot) {
+    // Makes `list` current and opens a new undo step; forgets everything redo could restore. The
+    // elements `list` kept at its start and at its end, compared with the current snapshot by
+    // sameElement (the same data block for a Stroke), are shared rather than copied.
+    void record(const std::vector<T>& list) {
+        Snapshot next = current_.changedTo(list);
         undoStack_.push_back(std::move(current_));
         while (undoStack_.size() > static_cast<std::size_t>(limit_))
             undoStack_.pop_front();
-        current_ = std::move(snapshot);
+        current_ = std::move(next);
         redoStack_.clear();
     }
 

@@ -10,7 +10,7 @@
 namespace sv {
 
 // One drawn mark. A stroke is an immutable value whose data lives in one shared block, so
-// copying a stroke list (every undo snapshot does) copies one pointer per stroke, never points.
+// copying a stroke list copies one pointer per stroke, never points.
 class Stroke {
 public:
     Stroke(std::vector<Point> points, Rgb color, double width, bool highlighter, bool smooth);

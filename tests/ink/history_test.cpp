@@ -2,10 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <set>
+
+#include "ink/stroke.h"
+
 namespace sv {
 namespace {
 
 using List = std::vector<int>;
+
+// Chunks of `later` that are not the memory of a chunk of `earlier`.
+template <class T>
+std::size_t newChunks(const SharedList<T>& earlier, const SharedList<T>& later) {
+    std::set<const T*> old;
+    for (const auto& c : earlier.chunks())
+        old.insert(c.data());
+    std::size_t fresh = 0;
+    for (const auto& c : later.chunks())
+        fresh += old.count(c.data()) ? 0 : 1;
+    return fresh;
+}
 
 TEST(History, NewHistoryHasNothingToUndoOrRedo) {
     History<int> h;
@@ -85,6 +102,59 @@ TEST(History, RedoDoesNotTrimButStacksStayWithinTheLimit) {
     h.redo();
     EXPECT_EQ(h.undoStack().size(), 2u);
     EXPECT_EQ(h.current(), List{2});
+}
+
+// A step copies the chunks around what it changed and shares the rest with the step before,
+// also when it is recorded after an undo.
+TEST(History, AStepSharesWhatItLeftAloneWithTheSnapshotBefore) {
+    struct Case {
+        const char* name;
+        void (*change)(List&);
+        std::size_t newChunksAtMost;
+    } cases[] = {
+        {"append", [](List& l) { l.push_back(-1); }, 2},
+        {"erase in the middle", [](List& l) { l.erase(l.begin() + 500); }, 4},
+        {"replace in the middle", [](List& l) { l[500] = -1; }, 4},
+        {"clear", [](List& l) { l.clear(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List list(1000);  // some thirty chunks
+        std::iota(list.begin(), list.end(), 0);
+        History<int> h;
+        h.record(list);
+        c.change(list);
+        h.record(list);
+        EXPECT_EQ(h.current(), list);
+        EXPECT_LE(newChunks(h.undoStack().back(), h.current()), c.newChunksAtMost);
+
+        const auto undone = h.undo();
+        ASSERT_TRUE(undone);
+        list = undone->toVector();
+        c.change(list);
+        h.record(list);
+        EXPECT_EQ(h.current(), list);
+        EXPECT_LE(newChunks(h.undoStack().back(), h.current()), c.newChunksAtMost);
+    }
+}
+
+// The canvas tells lists apart by stroke identity, so a snapshot must hand back the very strokes
+// recorded, not earlier ones that look the same.
+TEST(History, SnapshotsHoldTheRecordedStrokesThemselves) {
+    auto dot = [](double x) { return Stroke({{x, 0}}, {1, 0, 0, 1}, 2, false, false); };
+    const Stroke a = dot(0), b = dot(1), c = dot(2);
+    const Stroke twin = b.withPoints(b.points());
+    History<Stroke> h;
+    h.record({a, b, c});
+    h.record({a, twin, c});
+    const auto& now = h.current();
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_TRUE(now[0].sameAs(a));
+    EXPECT_TRUE(now[1].sameAs(twin));
+    EXPECT_TRUE(now[2].sameAs(c));
+    const auto before = h.undo();
+    ASSERT_TRUE(before);
+    EXPECT_TRUE((*before)[1].sameAs(b));
 }
 
 }  // namespace
