@@ -1,12 +1,15 @@
-// Cost of drawing on a full-HD canvas: one pen drag event with its repaint, on an empty canvas
-// and over 5,000 committed strokes; and an undo that rebuilds the cached layer of 5,000 strokes.
+// Cost of drawing on a full-HD canvas: one pen drag event with its share of the frame's repaint,
+// on an empty canvas and over 5,000 committed strokes; an undo that repaints part of the cached
+// layer of 5,000 strokes; and the undo of a clear of 5,000 strokes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <cmath>
+#include <memory>
 
 #include "canvas/canvas_view.h"
+#include "canvas/frame_clock.h"
 
 namespace sv {
 namespace {
@@ -46,26 +49,33 @@ QPointF motion(int i, bool zigzag) {
     return QPointF(100 + step, 540 + 60 * std::sin(step / 9.0) + 20 * std::sin(step / 2.3));
 }
 
-// Each iteration: one motion event of a long pen stroke, then the repaint it asked for.
+// Each iteration: one motion event of a long pen stroke and its share of the repaints, with a
+// frame every `range(1)` events (16: a 1,000 Hz mouse on a 60 Hz screen; 1: a paint per event).
 void penDrag(benchmark::State& state, bool zigzag) {
     CanvasView view;
+    auto owned = std::make_unique<ManualFrameClock>();
+    ManualFrameClock& clock = *owned;
+    view.setFrameClock(std::move(owned));
+    const FrameClock::Duration frame = view.frameInterval();
+    const int eventsPerFrame = static_cast<int>(state.range(1));
     showFilled(view, static_cast<int>(state.range(0)));
     view.repaint();
     send(view, QEvent::MouseButtonPress, {100, 540}, Qt::LeftButton);
-    QApplication::processEvents();
+    clock.advance(frame);
     int i = 0;
     for (auto _ : state) {
         ++i;
         const QPointF p = motion(i, zigzag);
         send(view, QEvent::MouseMove, p, Qt::LeftButton);
+        if (i % eventsPerFrame == 0) clock.advance(frame);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         if (i % 1700 == 0) {
             state.PauseTiming();
             send(view, QEvent::MouseButtonRelease, p, Qt::NoButton);
             view.undo();
-            QApplication::processEvents();
             send(view, QEvent::MouseButtonPress, {100, 540}, Qt::LeftButton);
+            clock.advance(frame);
             QApplication::processEvents();
             state.ResumeTiming();
         }
@@ -78,8 +88,14 @@ void BM_PenDragEvent(benchmark::State& state) {
 void BM_PenDragEventZigZag(benchmark::State& state) {
     penDrag(state, true);
 }
-BENCHMARK(BM_PenDragEvent)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PenDragEventZigZag)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenDragEvent)
+    ->ArgNames({"strokes", "eventsPerFrame"})
+    ->ArgsProduct({{0, 5000}, {1, 16}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenDragEventZigZag)
+    ->ArgNames({"strokes", "eventsPerFrame"})
+    ->ArgsProduct({{0, 5000}, {1, 16}})
+    ->Unit(benchmark::kMicrosecond);
 
 // Undo of the last stroke with 5,000 strokes on screen: the layer is repainted where that
 // stroke was, and the canvas there.
@@ -97,8 +113,9 @@ void BM_UndoRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRebuild)->Unit(benchmark::kMillisecond);
 
-// The worst undo: bringing back 5,000 cleared strokes repaints the whole layer from them.
-void BM_UndoClearFullRebuild(benchmark::State& state) {
+// Bringing back 5,000 cleared strokes: the layer the clear kept is taken back and the canvas
+// repainted from it, no stroke painted again.
+void BM_UndoClear(benchmark::State& state) {
     CanvasView view;
     showFilled(view, 5000);
     for (auto _ : state) {
@@ -110,7 +127,7 @@ void BM_UndoClearFullRebuild(benchmark::State& state) {
         view.repaint();
     }
 }
-BENCHMARK(BM_UndoClearFullRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoClear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sv

@@ -5,8 +5,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_set>
+#include <utility>
 
 #include "canvas/stroke_renderer.h"
 #include "ink/geometry.h"
@@ -17,14 +21,30 @@ namespace {
 
 constexpr double minFreehandStep = 1.5;
 constexpr double minShapeSize = 3.0;
+// Layers kept from the latest clears; each costs as much memory as the layer itself.
+constexpr std::size_t maxKeptLayers = 2;
 
 Point toPoint(const QPointF& p) {
     return {p.x(), p.y()};
 }
 
+// Qt's stroker closes a path that ends where it starts: a join where the ends meet, not two
+// caps. Drawn as pieces near an area, such a stroke would get the caps, and slightly different
+// pixels where they meet; it is drawn whole.
+bool endsWhereItStarts(std::span<const Point> pts) {
+    return pts.size() > 2 && pts.front() == pts.back();
+}
+
+// The same strokes in the same order.
+bool sameList(const std::vector<Stroke>& a, const std::vector<Stroke>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Stroke& x, const Stroke& y) { return x.sameAs(y); });
+}
+
 }  // namespace
 
-CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
+CanvasView::CanvasView(QWidget* parent)
+    : QWidget(parent), clock_(std::make_unique<TimerFrameClock>()) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -68,7 +88,7 @@ void CanvasView::inject(const Stroke& stroke) {
     auto next = strokes_;
     next.push_back(stroke);
     adoptStrokes(std::move(next));
-    history_.record(strokes_);
+    record();
 }
 
 void CanvasView::undo() {
@@ -81,11 +101,59 @@ void CanvasView::redo() {
 
 void CanvasView::clear() {
     if (strokes_.empty()) return;
+    // Undoing the clear would paint every stroke again; keep the layer for it instead. It shares
+    // its pixels with the layer until the layer is next painted. Bringing it up to date paints
+    // only what changed since the last frame.
+    if (layerValid_ && layerFits(layer_)) {
+        updateLayer();
+        std::erase_if(keptLayers_,
+                      [&](const KeptLayer& k) { return sameList(k.strokes, strokes_); });
+        if (keptLayers_.size() == maxKeptLayers) keptLayers_.erase(keptLayers_.begin());
+        keptLayers_.push_back({strokes_, layer_});
+    }
     adoptStrokes({});
+    record();
+}
+
+void CanvasView::record() {
     history_.record(strokes_);
+    // A kept layer lives only as long as the history can bring its list back.
+    std::erase_if(keptLayers_, [&](const KeptLayer& k) {
+        const auto& undo = history_.undoStack();
+        const auto& redo = history_.redoStack();
+        const auto same = [&](const std::vector<Stroke>& s) { return sameList(s, k.strokes); };
+        return !same(history_.current()) && std::none_of(undo.begin(), undo.end(), same) &&
+               std::none_of(redo.begin(), redo.end(), same);
+    });
+}
+
+std::size_t CanvasView::keptLayerBytes() const {
+    std::size_t bytes = 0;
+    for (const KeptLayer& k : keptLayers_)
+        bytes += static_cast<std::size_t>(k.image.sizeInBytes());
+    return bytes;
 }
 
 void CanvasView::adoptStrokes(std::vector<Stroke> next) {
+    // A list that was cleared comes back with the layer it had, if that still fits the canvas.
+    // This comes first: after a clear every list is an append to the empty one.
+    const auto kept = std::find_if(keptLayers_.begin(), keptLayers_.end(), [&](const KeptLayer& k) {
+        return sameList(k.strokes, next) && layerFits(k.image);
+    });
+    if (kept != keptLayers_.end()) {
+        QRectF changed;
+        for (const auto* list : {&strokes_, &next}) {
+            for (const Stroke& s : *list)
+                changed = changed.united(inkBounds(s.bounds(), s.width()));
+        }
+        strokes_ = std::move(next);
+        layer_ = kept->image;
+        layerValid_ = true;
+        layerDirty_ = QRegion();
+        layerStrokes_ = strokes_.size();
+        markDirty(changed);
+        return;
+    }
     // An append (a commit, or a redo of one) keeps everything already painted in the layer.
     bool append = next.size() >= strokes_.size();
     for (std::size_t i = 0; append && i < strokes_.size(); ++i)
@@ -125,7 +193,7 @@ void CanvasView::adoptStrokes(std::vector<Stroke> next) {
     if (keptBefore != keptAfter || pending ||
         changed.width() * changed.height() > 0.5 * width() * height()) {
         invalidateWholeLayer();
-        update();
+        markDirty(QRegion(rect()));
         return;
     }
     layerStrokes_ = strokes_.size();
@@ -216,7 +284,7 @@ void CanvasView::drag(Point p) {
 
 void CanvasView::release(Point p) {
     if (isErasing(tool_)) {
-        if (erasedThisDrag_) history_.record(strokes_);
+        if (erasedThisDrag_) record();
         const QRectF before = liveBounds();
         live_.reset();
         markDirty(before);
@@ -240,7 +308,7 @@ void CanvasView::release(Point p) {
     next.emplace_back(std::move(done.points), done.color, done.width, done.highlighter,
                       done.smooth);
     adoptStrokes(std::move(next));
-    history_.record(strokes_);
+    record();
     markDirty(bounds);
     interacted();
 }
@@ -285,7 +353,14 @@ void CanvasView::erase(Point p) {
 
 void CanvasView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    invalidateWholeLayer();
+    // The layer itself is checked against the size when next painted (a hidden canvas gets a
+    // resize event at every grab(), size changed or not); kept layers that no longer fit go now.
+    std::erase_if(keptLayers_, [&](const KeptLayer& k) { return !layerFits(k.image); });
+}
+
+bool CanvasView::layerFits(const QImage& image) const {
+    const qreal dpr = devicePixelRatioF();
+    return image.size() == (QSizeF(size()) * dpr).toSize() && image.devicePixelRatio() == dpr;
 }
 
 void CanvasView::paintLayer(const QRect& area) {
@@ -300,15 +375,17 @@ void CanvasView::paintLayer(const QRect& area) {
         const QRectF ink = inkBounds(s.bounds(), s.width());
         if (!ink.intersects(areaF)) continue;
         // A long stroke that only crosses the area is drawn from the pieces that reach it.
-        renderStroke(p, s, areaF.contains(ink) ? nullptr : &areaF);
+        const bool whole = areaF.contains(ink) || endsWhereItStarts(s.points());
+        renderStroke(p, s, whole ? nullptr : &areaF);
     }
 }
 
 void CanvasView::updateLayer() {
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (layer_.size() != pixels || layer_.devicePixelRatio() != dpr) {
-        layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A layer about to be painted whole gets a new image rather than a copy of one it shares
+    // with a kept layer.
+    if (!layerFits(layer_) || (!layerValid_ && !layer_.isDetached())) {
+        const qreal dpr = devicePixelRatioF();
+        layer_ = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
         layer_.setDevicePixelRatio(dpr);
         layerValid_ = false;
     }
@@ -350,7 +427,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         // Each drag repaints a small area; only the pieces of the live stroke near it are drawn.
         const QRectF area(event->rect());
         renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter,
-                     live_->smooth, &area);
+                     live_->smooth, endsWhereItStarts(live_->points) ? nullptr : &area);
     }
     if (!hole_.isEmpty() && event->region().intersects(hole_)) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -360,8 +437,42 @@ void CanvasView::paintEvent(QPaintEvent* event) {
 
 void CanvasView::setHole(const QRect& area) {
     if (area == hole_) return;
-    update(QRegion(hole_).united(area));
+    markDirty(QRegion(hole_).united(area));
     hole_ = area;
+}
+
+// ---- frame pacing ----------------------------------------------------------------------------
+
+void CanvasView::setFrameClock(std::unique_ptr<FrameClock> clock) {
+    clock_ = std::move(clock);  // a callback the old clock still held goes with it
+    frameWaiting_ = false;
+    lastFrame_.reset();
+    markDirty(std::exchange(unpainted_, QRegion()));
+}
+
+FrameClock::Duration CanvasView::frameInterval() const {
+    const QScreen* s = screen();
+    return frameIntervalFor(s ? s->refreshRate() : 0);
+}
+
+void CanvasView::markDirty(const QRegion& area) {
+    const QRegion visible = area.intersected(rect());
+    if (visible.isEmpty()) return;
+    unpainted_ += visible;
+    if (frameWaiting_) return;
+    // The first change after a pause is painted at once; later ones wait for the next frame.
+    FrameClock::Duration delay{0};
+    if (lastFrame_) delay = std::max(delay, *lastFrame_ + frameInterval() - clock_->now());
+    frameWaiting_ = true;
+    clock_->schedule(delay, [this] { frame(); });
+}
+
+void CanvasView::frame() {
+    frameWaiting_ = false;
+    lastFrame_ = clock_->now();
+    // Synchronous, so that the frame is painted now and not at some later turn of the loop.
+    // A hidden canvas paints nothing here, and everything when shown again.
+    repaint(std::exchange(unpainted_, QRegion()));
 }
 
 void CanvasView::renderAll(QPainter& p) const {

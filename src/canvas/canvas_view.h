@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "canvas/frame_clock.h"
 #include "ink/history.h"
 #include "ink/stroke.h"
 #include "ink/tool.h"
@@ -17,11 +20,18 @@ namespace sv {
 // keeps them with their undo history, and paints them over a barely visible wash.
 //
 // Committed strokes are painted into a cached layer that is rebuilt only when the list changes
-// other than by an append; each event repaints only the area it changed.
+// other than by an append; each event marks only the area it changed. Every event takes effect
+// at once, but the canvas paints at most once per frame of its screen: what changed since the
+// last paint is painted together when the next frame is due.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:
     explicit CanvasView(QWidget* parent = nullptr);
+
+    // Replaces the clock that paces repaints (by default real time and the event loop).
+    void setFrameClock(std::unique_ptr<FrameClock> clock);
+    // The shortest time between two paints: one frame of the canvas's screen.
+    FrameClock::Duration frameInterval() const;
 
     Tool tool() const { return tool_; }
     const Rgb& color() const { return color_; }
@@ -52,7 +62,7 @@ public:
     const std::optional<LiveStroke>& live() const { return live_; }
     const History<Stroke>& history() const { return history_; }
 
-    // Appends a stroke and records the list; asks for no repaint.
+    // Appends a stroke and records the list.
     void inject(const Stroke& stroke);
     void undo();
     void redo();
@@ -82,6 +92,12 @@ public:
     // Paints the whole canvas (wash and every stroke, live one last) into `painter`.
     void renderAll(QPainter& painter) const;
 
+    // The cached layer of committed strokes, as last painted.
+    const QImage& layer() const { return layer_; }
+    // Memory held by cached layers of cleared stroke lists, kept so that undoing a clear needs
+    // no repaint of every stroke: at most two, each the size of the layer.
+    std::size_t keptLayerBytes() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -102,9 +118,14 @@ private:
     void invalidateWholeLayer();
     void updateLayer();
     void paintLayer(const QRect& area);
+    bool layerFits(const QImage& image) const;
+    void record();
     void interacted();
     QRectF liveBounds() const;
-    void markDirty(const QRectF& area) { update(area.toAlignedRect()); }
+    // Asks for `area` to be painted at the next frame.
+    void markDirty(const QRegion& area);
+    void markDirty(const QRectF& area) { markDirty(QRegion(area.toAlignedRect())); }
+    void frame();
 
     Tool tool_ = Tool::pen;
     Rgb color_{1, 0, 0, 1};
@@ -122,6 +143,18 @@ private:
     std::size_t layerStrokes_ = 0;  // strokes_[0 .. layerStrokes_) are painted into layer_
     QRegion layerDirty_;
     bool layerValid_ = false;
+
+    // The layer as it was when a list was cleared, oldest first.
+    struct KeptLayer {
+        std::vector<Stroke> strokes;
+        QImage image;
+    };
+    std::vector<KeptLayer> keptLayers_;
+
+    std::unique_ptr<FrameClock> clock_;
+    QRegion unpainted_;  // marked since the last paint
+    bool frameWaiting_ = false;
+    std::optional<FrameClock::Duration> lastFrame_;
 };
 
 }  // namespace sv

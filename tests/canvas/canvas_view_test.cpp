@@ -2,16 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <chrono>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 
+#include "canvas/frame_clock.h"
 #include "canvas/stroke_renderer.h"
 #include "diagnostics/sample_strokes.h"
 #include "support/mouse.h"
 
 namespace sv {
 namespace {
+
+using namespace std::chrono_literals;
 
 const Rgb red{1, 0, 0, 1};
 const Rgb blue{0, 0, 1, 1};
@@ -326,6 +334,33 @@ QImage grabbed(CanvasView& view) {
     return view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Equal images, or where and how many pixels differ.
+testing::AssertionResult samePixels(const QImage& actual, const QImage& expected) {
+    if (actual.size() != expected.size()) {
+        return testing::AssertionFailure()
+               << "size " << actual.width() << "x" << actual.height() << ", expected "
+               << expected.width() << "x" << expected.height();
+    }
+    const QImage a = actual.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage e = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int wrong = 0;
+    QString first;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == e.pixel(x, y)) continue;
+            if (wrong++ == 0) {
+                first = QString("(%1,%2) is %3, expected %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(a.pixel(x, y), 8, 16, QChar('0'))
+                            .arg(e.pixel(x, y), 8, 16, QChar('0'));
+            }
+        }
+    }
+    if (wrong == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << wrong << " pixels differ; " << first.toStdString();
+}
+
 QImage direct(const CanvasView& view) {
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -367,18 +402,18 @@ TEST(CanvasRendering, LayerStaysRightThroughEditsAndUndo) {
     grabbed(view);
     view.setTool(Tool::highlighter);
     mouse.drag({{20, 20}, {300, 200}, {500, 300}});
-    EXPECT_EQ(grabbed(view), direct(view));
+    EXPECT_TRUE(samePixels(grabbed(view), direct(view)));
     view.setTool(Tool::rubout);
     mouse.drag({{100, 80}, {150, 150}});
-    EXPECT_EQ(grabbed(view), direct(view));
+    EXPECT_TRUE(samePixels(grabbed(view), direct(view)));
     view.setTool(Tool::eraser);
     mouse.drag({{600, 90}});
-    EXPECT_EQ(grabbed(view), direct(view));
+    EXPECT_TRUE(samePixels(grabbed(view), direct(view)));
     view.undo();
-    EXPECT_EQ(grabbed(view), direct(view));
+    EXPECT_TRUE(samePixels(grabbed(view), direct(view)));
     view.redo();
     view.redo();
-    EXPECT_EQ(grabbed(view), direct(view));
+    EXPECT_TRUE(samePixels(grabbed(view), direct(view)));
 }
 
 // Edits that happen while nothing is painted (the ink hidden, or several commands between two
@@ -417,6 +452,334 @@ TEST(CanvasRendering, LayerStaysRightThroughEditsBetweenPaints) {
             if (hidden) view.show();
             EXPECT_EQ(grabbed(view), direct(view));
         }
+    }
+}
+
+// Edits named by one letter each, for tables of edit sequences: c clear, u undo, r redo, d draw a
+// stroke, e erase a stroke, s resize (the first time smaller, cutting strokes at the edge; the
+// second time back).
+class Editor {
+public:
+    explicit Editor(CanvasView& view) : view_(view), mouse_(&view) {}
+
+    void operator()(char step) {
+        switch (step) {
+            case 'c':
+                view_.clear();
+                break;
+            case 'u':
+                view_.undo();
+                break;
+            case 'r':
+                view_.redo();
+                break;
+            case 'd': {
+                const double y = 40 + 30 * drawn_++;
+                view_.inject(Stroke({{30, y}, {400, y + 50}}, {0, 0.5, 0, 0.5}, 12, true, false));
+                break;
+            }
+            case 'e':
+                view_.setTool(Tool::eraser);
+                mouse_.drag({{600, 90}});  // the sample box's edge
+                break;
+            case 's':
+                view_.resize(resized_ ? QSize(640, 360) : QSize(500, 300));
+                resized_ = !resized_;
+                break;
+            default:
+                ADD_FAILURE() << "no edit '" << step << "'";
+        }
+    }
+
+private:
+    CanvasView& view_;
+    test::Mouse mouse_;
+    int drawn_ = 0;
+    bool resized_ = false;
+};
+
+// Clearing keeps the layer for an undo; every way back to a cleared list, or past it, must still
+// look like painting every stroke.
+TEST(CanvasRendering, LayerStaysRightThroughClearsAndUndos) {
+    const char* cases[] = {
+        "cu",  "cduu", "curu",     "cucu", "cdcuuu", "cdcdcuuuuu", "cueu",       "curduuuu",
+        "dcu", "ecu",  "dcdcuuuu", "csu",  "cssu",   "cusru",      "dcdcsuuuss",
+    };
+    for (const bool paintEachStep : {true, false}) {
+        for (const std::string steps : cases) {
+            SCOPED_TRACE(steps +
+                         (paintEachStep ? ", painted at each step" : ", painted at the end"));
+            CanvasView view;
+            view.resize(640, 360);
+            for (const Stroke& s : sampleStrokes())
+                view.inject(s);
+            grabbed(view);
+            Editor edit(view);
+            for (const char step : steps) {
+                edit(step);
+                if (paintEachStep) {
+                    EXPECT_TRUE(samePixels(grabbed(view), direct(view))) << "after " << step;
+                }
+            }
+            EXPECT_TRUE(samePixels(grabbed(view), direct(view)));
+        }
+    }
+}
+
+// Bringing a cleared list back takes the very layer image it had, painting no stroke, unless the
+// canvas changed size in between.
+TEST(CanvasRendering, UndoingAClearTakesBackItsLayer) {
+    const std::pair<const char*, bool> cases[] = {
+        {"u", true}, {"duu", true}, {"uru", true}, {"ueu", true}, {"su", false},
+    };
+    for (auto [steps, taken] : cases) {
+        SCOPED_TRACE(steps);
+        CanvasView view;
+        view.resize(640, 360);
+        for (const Stroke& s : sampleStrokes())
+            view.inject(s);
+        grabbed(view);
+        Editor edit(view);
+        edit('c');
+        const qint64 kept = view.layer().cacheKey();
+        for (const char step : std::string(steps)) {
+            grabbed(view);
+            edit(step);
+        }
+        grabbed(view);
+        EXPECT_EQ(view.layer().cacheKey() == kept, taken);
+    }
+}
+
+TEST(CanvasRendering, KeptLayersAreBoundedAndGoWithTheirHistorySteps) {
+    CanvasView view;
+    view.resize(640, 360);
+    view.show();
+    const std::size_t layer = 640 * 360 * 4;
+    const auto drawAndClear = [&](double y) {
+        view.inject(Stroke({{10, y}, {300, y}}, red, 4, false, false));
+        grabbed(view);
+        view.clear();
+    };
+    drawAndClear(10);
+    EXPECT_EQ(view.keptLayerBytes(), layer);
+    drawAndClear(20);
+    drawAndClear(30);
+    EXPECT_EQ(view.keptLayerBytes(), 2 * layer) << "only the latest two clears keep a layer";
+
+    // Undoing back over both clears, then drawing, drops the redo steps and their layers.
+    for (int i = 0; i < 4; ++i)
+        view.undo();
+    EXPECT_EQ(view.keptLayerBytes(), 2 * layer);
+    const Stroke mark({{10, 100}, {300, 100}}, red, 4, false, false);
+    view.inject(mark);
+    EXPECT_EQ(view.keptLayerBytes(), 0u);
+
+    // Steps falling off the end of the history take their layers with them.
+    drawAndClear(40);
+    for (int i = 0; i < view.history().limit() - 1; ++i)
+        view.inject(mark);
+    EXPECT_EQ(view.keptLayerBytes(), layer);
+    view.inject(mark);
+    EXPECT_EQ(view.keptLayerBytes(), 0u);
+
+    // A layer of another size can never be used again.
+    drawAndClear(50);
+    view.resize(600, 360);
+    EXPECT_EQ(view.keptLayerBytes(), 0u);
+}
+
+TEST(FrameInterval, FollowsTheRefreshRateWith60HzForUnknownRates) {
+    const FrameClock::Duration at60 = 16'666'666ns;
+    const std::pair<double, FrameClock::Duration> cases[] = {
+        {60, at60}, {144, 6'944'444ns}, {240, 4'166'666ns},
+        {0, at60},  {-1, at60},         {std::numeric_limits<double>::quiet_NaN(), at60},
+        {1, at60},  {1e9, at60},
+    };
+    for (auto [hertz, interval] : cases)
+        EXPECT_LE(std::chrono::abs(frameIntervalFor(hertz) - interval), 1ns) << hertz;
+}
+
+// Logs when (on the canvas's clock) each paint event reaches a widget.
+class PaintLog : public QObject {
+public:
+    PaintLog(QWidget* widget, const FrameClock& clock) : clock_(clock) {
+        widget->installEventFilter(this);
+    }
+    std::vector<FrameClock::Duration> times;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) times.push_back(clock_.now());
+        return false;
+    }
+
+private:
+    const FrameClock& clock_;
+};
+
+// A shown canvas whose frames come from a clock the test moves by hand; it logs its paints and
+// reads back what its window shows.
+struct FramedCanvas {
+    FramedCanvas() {
+        view.setFrameClock(std::move(ownedClock));
+        view.resize(640, 360);
+        view.show();
+        QApplication::processEvents();
+        log.times.clear();  // Qt's own paints at showing
+    }
+    QImage onScreen() const { return view.screen()->grabWindow(view.winId()).toImage(); }
+    // What the window should show: every stroke painted directly. The offscreen platform's
+    // windows have no alpha channel, so that is shown over black.
+    QImage expected() const {
+        QImage image = direct(view);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] |= 0xff000000;
+        }
+        return image;
+    }
+    // Runs the frame that is due now, if any.
+    void settle() { clock.advance(0ns); }
+
+    std::unique_ptr<ManualFrameClock> ownedClock = std::make_unique<ManualFrameClock>();
+    ManualFrameClock& clock = *ownedClock;
+    CanvasView view;
+    PaintLog log{&view, clock};
+    test::Mouse mouse{&view};
+    const FrameClock::Duration frame = view.frameInterval();
+};
+
+TEST(CanvasFrames, MotionsWithinOneFrameArePaintedOnceTogether) {
+    FramedCanvas f;
+    ASSERT_EQ(f.frame, frameIntervalFor(60));  // the offscreen screen's rate
+    f.mouse.press({100, 200});
+    EXPECT_EQ(f.clock.due(), 0ns) << "the first change after a pause waits for nothing";
+    f.settle();
+    ASSERT_EQ(f.log.times.size(), 1u);
+
+    // A zig-zag of sixteen motions within one frame, as a 1,000 Hz mouse sends them: every point
+    // is kept at once, and painted with all the others when the frame is due.
+    for (int i = 1; i <= 16; ++i) {
+        f.clock.advance(1ms);
+        f.mouse.move({100.0 + 6 * i, i % 2 ? 100.0 : 300.0});
+    }
+    EXPECT_EQ(f.view.live()->points.size(), 17u);
+    EXPECT_EQ(f.log.times.size(), 1u);
+    EXPECT_FALSE(samePixels(f.onScreen(), f.expected()));
+    f.clock.advance(f.frame);
+    ASSERT_EQ(f.log.times.size(), 2u);
+    EXPECT_EQ(f.log.times[1], f.frame);
+    EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+    EXPECT_FALSE(f.clock.due()) << "nothing to paint, yet a frame waits";
+}
+
+// Whatever the rate of motions: at most one paint per frame, no motion waits longer than a frame
+// to be painted, each paint leaves the window right, and when the pointer stops the last motion
+// is painted without any further input.
+TEST(CanvasFrames, PaintAtMostOncePerFrameAndNoMotionWaitsLonger) {
+    const std::pair<const char*, FrameClock::Duration> cases[] = {
+        {"1,000 Hz mouse", 1ms},          {"250 Hz", 4ms},
+        {"a motion every 7 ms", 7ms},     {"one per frame", frameIntervalFor(60)},
+        {"slower than the frames", 25ms},
+    };
+    for (auto [name, step] : cases) {
+        SCOPED_TRACE(name);
+        FramedCanvas f;
+        f.mouse.press({20, 180});
+        struct Sent {
+            FrameClock::Duration at;
+            std::size_t paintsBefore;
+        };
+        std::vector<Sent> sent;
+        for (int i = 1; f.clock.now() < 150ms; ++i) {
+            const std::size_t paints = f.log.times.size();
+            f.clock.advance(step);
+            if (f.log.times.size() > paints) {
+                EXPECT_TRUE(samePixels(f.onScreen(), f.expected()))
+                    << "frame at " << f.log.times.back();
+            }
+            sent.push_back({f.clock.now(), f.log.times.size()});
+            f.mouse.move({20.0 + 4 * i, i % 2 ? 120.0 : 240.0});
+        }
+        f.clock.advance(f.frame);  // the pointer rests
+        EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+        EXPECT_FALSE(f.clock.due());
+
+        for (std::size_t k = 1; k < f.log.times.size(); ++k)
+            EXPECT_GE(f.log.times[k] - f.log.times[k - 1], f.frame) << "paint " << k;
+        for (const Sent& s : sent) {
+            ASSERT_LT(s.paintsBefore, f.log.times.size());
+            EXPECT_LE(f.log.times[s.paintsBefore] - s.at, f.frame) << "motion at " << s.at;
+        }
+    }
+}
+
+// Presses, releases and commands take effect at once and are painted at the next frame, as
+// motions are.
+TEST(CanvasFrames, CommandsArePaintedAtTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(FramedCanvas&)> before, command;
+        QRect hole = {};  // where the window shows nothing
+    } cases[] = {
+        {"undo", {}, [](FramedCanvas& f) { f.view.undo(); }},
+        {"redo", [](FramedCanvas& f) { f.view.undo(); }, [](FramedCanvas& f) { f.view.redo(); }},
+        {"clear", {}, [](FramedCanvas& f) { f.view.clear(); }},
+        {"pen press",
+         {},
+         [](FramedCanvas& f) {
+             f.mouse.press({300, 300});
+         }},
+        {"release of a box within three points of its start",
+         [](FramedCanvas& f) {
+             f.view.setTool(Tool::box);
+             f.mouse.press({300, 200});
+             f.mouse.move({420, 330});
+         },
+         [](FramedCanvas& f) {
+             f.mouse.release({301, 201});
+         }},
+        {"eraser press", [](FramedCanvas& f) { f.view.setTool(Tool::eraser); },
+         [](FramedCanvas& f) {
+             f.mouse.press({600, 90});
+         }},
+        {"box drag",
+         [](FramedCanvas& f) {
+             f.view.setTool(Tool::box);
+             f.mouse.press({300, 200});
+         },
+         [](FramedCanvas& f) {
+             f.mouse.move({420, 330});
+         }},
+        {"hole",
+         {},
+         [](FramedCanvas& f) {
+             f.view.setHole({100, 100, 200, 100});
+         },
+         {100, 100, 200, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramedCanvas f;
+        for (const Stroke& s : sampleStrokes())
+            f.view.inject(s);
+        if (c.before) c.before(f);
+        f.settle();  // painted just now
+        ASSERT_EQ(f.log.times.size(), 1u);
+        const QImage shown = f.onScreen();
+
+        c.command(f);
+        f.clock.advance(f.frame - 1ns);
+        EXPECT_EQ(f.log.times.size(), 1u);
+        EXPECT_TRUE(samePixels(f.onScreen(), shown));
+        f.clock.advance(1ns);
+        EXPECT_EQ(f.log.times.size(), 2u);
+        QImage expected = f.expected();
+        QPainter(&expected).fillRect(c.hole, Qt::black);
+        EXPECT_FALSE(samePixels(f.onScreen(), shown));
+        EXPECT_TRUE(samePixels(f.onScreen(), expected));
     }
 }
 
