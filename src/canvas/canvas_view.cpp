@@ -35,9 +35,11 @@ bool endsWhereItStarts(std::span<const Point> pts) {
     return pts.size() > 2 && pts.front() == pts.back();
 }
 
-// The same strokes in the same order.
-bool sameList(const std::vector<Stroke>& a, const std::vector<Stroke>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+// The same strokes in the same order; either list a vector or a history snapshot.
+template <class A, class B>
+bool sameList(const A& a, const B& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
                       [](const Stroke& x, const Stroke& y) { return x.sameAs(y); });
 }
 
@@ -121,7 +123,9 @@ void CanvasView::record() {
     std::erase_if(keptLayers_, [&](const KeptLayer& k) {
         const auto& undo = history_.undoStack();
         const auto& redo = history_.redoStack();
-        const auto same = [&](const std::vector<Stroke>& s) { return sameList(s, k.strokes); };
+        const auto same = [&](const History<Stroke>::Snapshot& s) {
+            return sameList(s, k.strokes);
+        };
         return !same(history_.current()) && std::none_of(undo.begin(), undo.end(), same) &&
                std::none_of(redo.begin(), redo.end(), same);
     });
