@@ -5,6 +5,7 @@
 #include <numeric>
 #include <set>
 
+#include "ink/new_chunks.h"
 #include "ink/stroke.h"
 
 namespace sv {
@@ -12,17 +13,7 @@ namespace {
 
 using List = std::vector<int>;
 
-// Chunks of `later` that are not the memory of a chunk of `earlier`.
-template <class T>
-std::size_t newChunks(const SharedList<T>& earlier, const SharedList<T>& later) {
-    std::set<const T*> old;
-    for (const auto& c : earlier.chunks())
-        old.insert(c.data());
-    std::size_t fresh = 0;
-    for (const auto& c : later.chunks())
-        fresh += old.count(c.data()) ? 0 : 1;
-    return fresh;
-}
+using test::newChunks;
 
 TEST(History, NewHistoryHasNothingToUndoOrRedo) {
     History<int> h;

@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+#include "ink/new_chunks.h"
+
 namespace sv {
 namespace {
 
@@ -48,16 +50,7 @@ void expectHolds(const List& list, const Model& model) {
     }
 }
 
-// Chunks of `later` that are not the memory of a chunk of `earlier`.
-std::size_t newChunks(const List& earlier, const List& later) {
-    std::set<const int*> old;
-    for (const auto& c : earlier.chunks())
-        old.insert(c.data());
-    std::size_t fresh = 0;
-    for (const auto& c : later.chunks())
-        fresh += old.count(c.data()) ? 0 : 1;
-    return fresh;
-}
+using test::newChunks;
 
 TEST(SharedList, ReplacedMatchesAVectorAndSharesTheChunksAwayFromTheChange) {
     struct Case {
