@@ -322,13 +322,17 @@ void AppController::watchScreens() {
 
 // Screen changes arrive in bursts (a monitor added fires several signals); one rebuild follows.
 void AppController::scheduleScreensChanged() {
-    if (screensChangePending_) return;
-    screensChangePending_ = true;
+    runOnceAfterThisEvent(screensChangePending_, &AppController::screensChanged);
+}
+
+void AppController::runOnceAfterThisEvent(bool& pending, void (AppController::*step)()) {
+    if (pending) return;
+    pending = true;
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            screensChangePending_ = false;
-            screensChanged();
+        [this, &pending, step] {
+            pending = false;
+            (this->*step)();
         },
         Qt::QueuedConnection);
 }
@@ -438,15 +442,7 @@ void AppController::fireHotkey(std::uint32_t number) {
 // ------------------------------------------------------------------------------------
 
 void AppController::scheduleRaise() {
-    if (raisePending_) return;
-    raisePending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            raisePending_ = false;
-            raiseChrome();
-        },
-        Qt::QueuedConnection);
+    runOnceAfterThisEvent(raisePending_, &AppController::raiseChrome);
 }
 
 void AppController::raiseChrome() {

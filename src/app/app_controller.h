@@ -109,6 +109,8 @@ private:
     void buildActions();
     void watchScreens();
     void scheduleScreensChanged();
+    // Runs `step` after the current event; further requests before then are folded into it.
+    void runOnceAfterThisEvent(bool& pending, void (AppController::*step)());
     void setInkVisible(bool visible);
     void createToolbar();
     void connectToolbar(ToolbarRoot* root);
