@@ -12,11 +12,13 @@
 #include "app/tray_icon.h"
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
+#include "platform/shaped_window.h"
 #include "platform/window_system.h"
 #include "shortcuts/hotkey.h"
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
 #include "tips/tip_controller.h"
+#include "toolbar/paint_kit.h"
 #include "toolbar/toolbar_panel.h"
 #include "toolbar/toolbar_root.h"
 
@@ -68,15 +70,19 @@ void AppController::start() {
     started_ = true;
     color_ = colorFromHex(settings_.color);
     size_ = settings_.size;
+    // Known before the first window shows: without a compositor the windows are shaped.
+    compositing_ = WindowSystem::instance().compositingManagerRunning();
+    PaintKit::setOuterShadows(compositing_);
+    std::cerr << "sketchveil: " << lookLine(compositing_, false) << '\n';
+    ShapedWindows::setShaped(TipController::shared().panel(), !compositing_);
     buildActions();
     rebuildOverlays();
     watchScreens();
     createToolbar();
-
-    if (!WindowSystem::instance().compositingManagerRunning()) {
-        std::cerr << "sketchveil: no compositing manager is running; translucent ink needs one "
-                     "(for example picom), so the overlays may show black\n";
-    }
+    QPointer<AppController> watcher(this);
+    WindowSystem::instance().watchCompositing([watcher](bool running) {
+        if (watcher) watcher->compositingChanged(running);
+    });
 
     // Another window that comes up may cover ours: restack once after each burst of changes.
     QPointer<AppController> self(this);
@@ -372,6 +378,7 @@ void AppController::rebuildOverlays() {
             if (self) self->raiseChrome();
         };
         o->setClickThrough(!draw_);
+        o->setShaped(!compositing_);
         if (inkVisible_) o->orderFront();
         overlays_.push_back(std::move(o));
     }
@@ -472,6 +479,35 @@ void AppController::raiseChrome() {
 // ---- toolbar
 // ---------------------------------------------------------------------------------------
 
+std::string AppController::lookLine(bool compositing, bool changed) {
+    if (compositing)
+        return std::string(changed ? "a compositing manager started"
+                                   : "a compositing manager runs") +
+               ": translucent ink";
+    return std::string(changed ? "the compositing manager stopped"
+                               : "no compositing manager runs") +
+           ": the overlays show only the ink, the highlighter is striped";
+}
+
+void AppController::compositingChanged(bool running) {
+    if (running == compositing_) return;
+    compositing_ = running;
+    std::cerr << "sketchveil: " << lookLine(running, true) << '\n';
+    PaintKit::setOuterShadows(running);
+    for (auto& o : overlays_)
+        o->setShaped(!running);
+    if (ToolbarPanel* panel = toolbar_ ? toolbar_->panel() : nullptr) {
+        ShapedWindows::setShaped(panel, !running);
+        panel->root()->update();
+    }
+    if (TipView* tip = TipController::shared().panel()) {
+        ShapedWindows::setShaped(tip, !running);
+        tip->update();
+    }
+    raiseChrome();
+    emit stateChanged();
+}
+
 void AppController::createToolbar() {
     model_->setPalette(settings_.palette);
     model_->setDock(dockFromText(settings_.dockSide).value_or(Dock::left));
@@ -492,6 +528,7 @@ void AppController::createToolbar() {
     });
     push();
     ToolbarPanel* panel = toolbar_->panel();
+    ShapedWindows::setShaped(panel, !compositing_);
     panel->show();
     panel->raise();
     WindowSystem::instance().flush();

@@ -106,6 +106,10 @@ signals:
     void stateChanged();
 
 private:
+    // The start-up line on standard error, or the line when a compositing manager comes or goes.
+    static std::string lookLine(bool compositing, bool changed);
+    // Shapes the windows to what they paint while no compositing manager runs.
+    void compositingChanged(bool running);
     void buildActions();
     void watchScreens();
     void scheduleScreensChanged();
@@ -129,6 +133,7 @@ private:
 
     Tool tool_ = Tool::pen;
     bool draw_ = true;
+    bool compositing_ = true;
     bool inkVisible_ = true;
     Rgb color_{1, 0.231, 0.188, 1};
     double size_ = 8.0;

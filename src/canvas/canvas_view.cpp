@@ -14,6 +14,7 @@
 
 #include "canvas/stroke_renderer.h"
 #include "ink/geometry.h"
+#include "platform/shaped_window.h"
 
 namespace sv {
 
@@ -372,7 +373,7 @@ void CanvasView::paintLayer(const QRect& area) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(area);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(area, QColor::fromRgbF(0, 0, 0, float(washAlpha)));
+    p.fillRect(area, wash());
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRectF areaF(area);
     for (const Stroke& s : strokes_) {
@@ -380,7 +381,7 @@ void CanvasView::paintLayer(const QRect& area) {
         if (!ink.intersects(areaF)) continue;
         // A long stroke that only crosses the area is drawn from the pieces that reach it.
         const bool whole = areaF.contains(ink) || endsWhereItStarts(s.points());
-        renderStroke(p, s, whole ? nullptr : &areaF);
+        renderStroke(p, s, look_, whole ? nullptr : &areaF);
     }
 }
 
@@ -412,7 +413,7 @@ void CanvasView::updateLayer() {
         p.setRenderHint(QPainter::Antialiasing);
         if (!repainted.isEmpty()) p.setClipRegion(QRegion(rect()).subtracted(repainted));
         for (std::size_t i = layerStrokes_; i < strokes_.size(); ++i)
-            renderStroke(p, strokes_[i]);
+            renderStroke(p, strokes_[i], look_);
         layerStrokes_ = strokes_.size();
     }
 }
@@ -431,12 +432,28 @@ void CanvasView::paintEvent(QPaintEvent* event) {
         // Each drag repaints a small area; only the pieces of the live stroke near it are drawn.
         const QRectF area(event->rect());
         renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter,
-                     live_->smooth, endsWhereItStarts(live_->points) ? nullptr : &area);
+                     live_->smooth, look_, endsWhereItStarts(live_->points) ? nullptr : &area);
     }
     if (!hole_.isEmpty() && event->region().intersects(hole_)) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(hole_.intersected(event->rect()), Qt::transparent);
     }
+    p.end();
+    ShapedWindows::afterPaint(this, event->region());
+}
+
+QColor CanvasView::wash() const {
+    return look_ == InkLook::translucent ? QColor::fromRgbF(0, 0, 0, float(washAlpha))
+                                         : QColor(Qt::transparent);
+}
+
+void CanvasView::setLook(InkLook look) {
+    if (look == look_) return;
+    look_ = look;
+    // Every pixel of the layer may change; layers kept for undo are in the old look.
+    keptLayers_.clear();
+    invalidateWholeLayer();
+    markDirty(QRegion(rect()));
 }
 
 void CanvasView::setHole(const QRect& area) {
@@ -481,13 +498,13 @@ void CanvasView::frame() {
 
 void CanvasView::renderAll(QPainter& p) const {
     p.save();
-    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(washAlpha)));
+    p.fillRect(rect(), wash());
     p.setRenderHint(QPainter::Antialiasing);
     for (const Stroke& s : strokes_)
-        renderStroke(p, s);
+        renderStroke(p, s, look_);
     if (live_)
         renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter,
-                     live_->smooth);
+                     live_->smooth, look_);
     p.restore();
 }
 

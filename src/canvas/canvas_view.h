@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas/frame_clock.h"
+#include "canvas/stroke_renderer.h"
 #include "ink/history.h"
 #include "ink/stroke.h"
 #include "ink/tool.h"
@@ -89,6 +90,10 @@ public:
     // every managed one whatever the stacking order. Empty for none.
     void setHole(const QRect& area);
 
+    // Translucent by default; opaque where no compositing manager blends the overlay.
+    void setLook(InkLook look);
+    InkLook look() const { return look_; }
+
     // Paints the whole canvas (wash and every stroke, live one last) into `painter`.
     void renderAll(QPainter& painter) const;
 
@@ -126,7 +131,9 @@ private:
     void markDirty(const QRegion& area);
     void markDirty(const QRectF& area) { markDirty(QRegion(area.toAlignedRect())); }
     void frame();
+    QColor wash() const;
 
+    InkLook look_ = InkLook::translucent;
     Tool tool_ = Tool::pen;
     Rgb color_{1, 0, 0, 1};
     double size_ = 8;

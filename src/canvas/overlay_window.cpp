@@ -5,6 +5,7 @@
 
 #include "canvas/canvas_view.h"
 #include "platform/screen_registry.h"
+#include "platform/shaped_window.h"
 #include "platform/window_system.h"
 
 namespace sv {
@@ -53,7 +54,21 @@ void OverlayWindow::setClickThrough(bool on) {
 void OverlayWindow::applyClickThrough() {
     // On the native window only: changing the widget's flags would unmap and remap it.
     if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, clickThrough_);
+    updatePointerCatch();
     WindowSystem::instance().flush();
+}
+
+void OverlayWindow::setShaped(bool on) {
+    if (shaped_ == on) return;
+    shaped_ = on;
+    canvas_->setLook(on ? InkLook::opaque : InkLook::translucent);
+    ShapedWindows::setShaped(this, on);
+    updatePointerCatch();
+    WindowSystem::instance().flush();
+}
+
+void OverlayWindow::updatePointerCatch() {
+    WindowSystem::instance().catchPointer(this, canvas_, shaped_ && isVisible() && !clickThrough_);
 }
 
 void OverlayWindow::orderFront() {
@@ -67,6 +82,7 @@ void OverlayWindow::orderFront() {
 
 void OverlayWindow::orderOut() {
     hide();
+    updatePointerCatch();
     WindowSystem::instance().flush();
 }
 

@@ -32,6 +32,11 @@ public:
     void orderFront();
     void orderOut();
 
+    // Without a compositing manager the overlay is shaped to its ink: it shows the ink and the
+    // desktop everywhere else, and in draw mode still takes every press on its screen.
+    void setShaped(bool on);
+    bool shaped() const { return shaped_; }
+
     // Follows the screen's full frame.
     void setFrame(const QRect& frame);
 
@@ -40,11 +45,14 @@ protected:
 
 private:
     void applyClickThrough();
+    // Whether presses through the shape's holes are caught: shaped, shown and drawing.
+    void updatePointerCatch();
 
     CanvasView* canvas_;
     std::optional<std::uint32_t> displayID_;
     QPointer<QScreen> screen_;
     bool clickThrough_ = false;
+    bool shaped_ = false;
 };
 
 }  // namespace sv

@@ -1,5 +1,7 @@
 #include "canvas/stroke_renderer.h"
 
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 
@@ -73,18 +75,35 @@ QPainterPath strokePathNear(std::span<const Point> pts, bool smooth, const QRect
     return path;
 }
 
+QBrush stripeBrush(const QColor& color, qreal dpr) {
+    QImage stripe(1, stripePeriod, QImage::Format_ARGB32_Premultiplied);
+    stripe.fill(Qt::transparent);
+    stripe.setPixelColor(0, 0, color);
+    QBrush brush(stripe);
+    // One texture pixel per device pixel, whatever the pixel ratio.
+    brush.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    return brush;
+}
+
 void renderStroke(QPainter& painter, std::span<const Point> pts, const Rgb& color, double width,
-                  bool highlighter, bool smooth, const QRectF* area) {
+                  bool highlighter, bool smooth, InkLook look, const QRectF* area) {
     if (pts.empty()) return;
     QColor c = toQColor(color);
-    if (highlighter) c.setAlphaF(float(highlighterAlpha));
+    QBrush ink(c);
+    if (highlighter && look == InkLook::translucent) {
+        c.setAlphaF(float(highlighterAlpha));
+        ink = QBrush(c);
+    } else if (highlighter) {
+        const QPaintDevice* device = painter.device();
+        ink = stripeBrush(c, device ? device->devicePixelRatio() : 1.0);
+    }
     if (pts.size() == 1) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(c);
+        painter.setBrush(ink);
         painter.drawEllipse(QRectF(pts[0].x - width / 2, pts[0].y - width / 2, width, width));
         return;
     }
-    QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(area ? strokePathNear(pts, smooth, *area, width) : strokePath(pts, smooth));

@@ -19,6 +19,11 @@ inline QColor toQColor(const Rgb& c) {
 inline constexpr double highlighterAlpha = 0.4;
 inline constexpr double washAlpha = 0.01;
 
+// How ink looks: translucent where a compositing manager blends windows; opaque where none does
+// (pixels either show fully or not at all), with the highlighter striped so that what it marks
+// still shows between its stripes, and no wash.
+enum class InkLook { translucent, opaque };
+
 // The path of a stroke of two or more points: through the midpoints of its points when smooth
 // (three points or more), straight segments otherwise.
 QPainterPath strokePath(std::span<const Point> points, bool smooth);
@@ -30,13 +35,20 @@ QPainterPath strokePathNear(std::span<const Point> points, bool smooth, const QR
                             double width);
 
 // Draws one stroke: a dot for one point, the stroked path for more; highlighter strokes at
-// alpha 0.4. Sets its own pen and brush; round caps and joins. With an `area`, only what
-// reaches it is drawn (the caller clips to it).
+// alpha 0.4, or striped in the opaque look. Sets its own pen and brush; round caps and joins.
+// With an `area`, only what reaches it is drawn (the caller clips to it).
 void renderStroke(QPainter& painter, std::span<const Point> points, const Rgb& color, double width,
-                  bool highlighter, bool smooth, const QRectF* area = nullptr);
-inline void renderStroke(QPainter& painter, const Stroke& s, const QRectF* area = nullptr) {
-    renderStroke(painter, s.points(), s.color(), s.width(), s.highlighter(), s.smooth(), area);
+                  bool highlighter, bool smooth, InkLook look, const QRectF* area = nullptr);
+inline void renderStroke(QPainter& painter, const Stroke& s, InkLook look,
+                         const QRectF* area = nullptr) {
+    renderStroke(painter, s.points(), s.color(), s.width(), s.highlighter(), s.smooth(), look,
+                 area);
 }
+
+// The opaque highlighter's brush: one device pixel row of `color` in every `stripePeriod`,
+// anchored at the painter's origin.
+inline constexpr int stripePeriod = 3;
+QBrush stripeBrush(const QColor& color, qreal devicePixelRatio);
 
 // The area a stroke's pixels can touch: its points' box grown by half the width and a pixel of
 // anti-aliasing.

@@ -48,6 +48,23 @@ public:
     // Whether a compositing manager makes translucent windows translucent.
     virtual bool compositingManagerRunning() = 0;
 
+    // Calls `changed` (from inside event dispatch) with whether a compositing manager runs now,
+    // each time one starts or stops. Replaces the previous watcher.
+    virtual void watchCompositing(std::function<void(bool running)> changed) = 0;
+
+    // A shaped window shows only the pixels its shape covers and whatever lies below everywhere
+    // else, with no compositing manager needed. Shaping starts from an empty shape; turning it
+    // off shows the whole window again.
+    virtual void setShaped(QWidget* window, bool on) = 0;
+    // Takes `empty` out of a shaped window's shape and adds `covered` (device pixels).
+    virtual void reshape(QWidget* window, const std::vector<QRect>& empty,
+                         const std::vector<QRect>& covered) = 0;
+
+    // Presses, drags and releases that fall through the holes of a shaped window reach it all
+    // the same, as its own, with the cursor of `cursorFrom` (the window or a child) over the
+    // holes. Off: they reach whatever is below again.
+    virtual void catchPointer(QWidget* window, QWidget* cursorFrom, bool on) = 0;
+
     // Sends queued requests now: with Qt's GLib loop an unflushed restack can wait for the
     // next input event.
     virtual void flush() = 0;
@@ -62,6 +79,10 @@ public:
     void watchStacking(std::function<void()>) override {}
     void setInputRegion(QWidget*, const QRegion&) override {}
     bool compositingManagerRunning() override { return true; }
+    void watchCompositing(std::function<void(bool)>) override {}
+    void setShaped(QWidget*, bool) override {}
+    void reshape(QWidget*, const std::vector<QRect>&, const std::vector<QRect>&) override {}
+    void catchPointer(QWidget*, QWidget*, bool) override {}
     void flush() override {}
 };
 

@@ -1,9 +1,16 @@
+#include <xcb/render.h>
 #include <xcb/shape.h>
+#include <xcb/xfixes.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QSysInfo>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -75,7 +82,9 @@ bool overrideRedirect(const QWidget* w) {
            w->windowType() == Qt::ToolTip;
 }
 
-void keepOnTop(const std::vector<QWidget*>& levelOrder) {
+// `catcherOf` gives the input catcher right below a window of ours, or none.
+void keepOnTop(const std::vector<QWidget*>& levelOrder,
+               const std::function<xcb_window_t(xcb_window_t)>& catcherOf) {
     xcb_connection_t* c = connection();
     if (!c || levelOrder.empty()) return;
     const xcb_window_t root = rootWindow(c);
@@ -95,6 +104,7 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder) {
         const auto id = static_cast<xcb_window_t>(w->winId());
         // Override-redirect windows are children of the root; a managed one sits in a frame.
         const bool child = std::find(stack.begin(), stack.end(), id) != stack.end();
+        if (const xcb_window_t catcher = catcherOf(id)) levels.push_back({catcher, catcher});
         levels.push_back({id, child ? id : topLevelOf(c, id, root), !overrideRedirect(w)});
         if (levels.back().managed) anchor = levels.size() - 1;
     }
@@ -157,9 +167,8 @@ void setInputRegion(QWidget* window, const QRegion& logicalRegion) {
     xcb_flush(c);
 }
 
-bool compositingManagerRunning() {
-    xcb_connection_t* c = connection();
-    if (!c) return true;
+// The selection a compositing manager of our X screen owns.
+xcb_atom_t compositingSelection(xcb_connection_t* c) {
     int screen = 0;
     if (const char* display = std::getenv("DISPLAY")) {
         const std::string d(display);
@@ -168,12 +177,14 @@ bool compositingManagerRunning() {
         if (dot != std::string::npos && colon != std::string::npos && dot > colon)
             screen = std::atoi(d.c_str() + dot + 1);
     }
-    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
-    if (!atom) return false;
+    return atom(c, ("_NET_WM_CM_S" + std::to_string(screen)).c_str());
+}
+
+bool compositingManagerRunning(xcb_connection_t* c) {
+    const xcb_atom_t selection = compositingSelection(c);
+    if (selection == XCB_ATOM_NONE) return false;
     Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr));
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     return owner && owner->owner != XCB_NONE;
 }
 
@@ -223,76 +234,367 @@ void clearBackground(QWidget* window) {
     xcb_flush(c);
 }
 
-// Reports changes of the root's children: windows mapped, raised, lowered, moved or restacked.
-class StackingWatch final : public QAbstractNativeEventFilter {
+// ---- cursors ---------------------------------------------------------------------------------
+
+// The 32-bit ARGB picture format of the server, or none.
+xcb_render_pictformat_t argbFormat(xcb_connection_t* c) {
+    Reply<xcb_render_query_pict_formats_reply_t> formats(
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
+    if (!formats) return XCB_NONE;
+    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.get()); it.rem;
+         xcb_render_pictforminfo_next(&it)) {
+        const xcb_render_pictforminfo_t& f = *it.data;
+        if (f.type == XCB_RENDER_PICT_TYPE_DIRECT && f.depth == 32 && f.direct.alpha_mask == 0xff &&
+            f.direct.alpha_shift == 24 && f.direct.red_shift == 16 && f.direct.green_shift == 8 &&
+            f.direct.blue_shift == 0)
+            return f.id;
+    }
+    return XCB_NONE;
+}
+
+// An X cursor that looks like `cursor`: its image for an image cursor, the core font's crosshair
+// or arrow otherwise.
+xcb_cursor_t makeXCursor(xcb_connection_t* c, xcb_window_t root, const QCursor& cursor) {
+    const xcb_cursor_t id = xcb_generate_id(c);
+    const QPixmap pixmap = cursor.pixmap();
+    const xcb_render_pictformat_t format =
+        cursor.shape() == Qt::BitmapCursor && !pixmap.isNull() ? argbFormat(c) : XCB_NONE;
+    const bool littleEndianServer = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (format != XCB_NONE && littleEndianServer && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const qreal dpr = pixmap.devicePixelRatio();
+        const xcb_pixmap_t pix = xcb_generate_id(c);
+        xcb_create_pixmap(c, 32, pix, root, static_cast<uint16_t>(image.width()),
+                          static_cast<uint16_t>(image.height()));
+        const xcb_gcontext_t gc = xcb_generate_id(c);
+        xcb_create_gc(c, gc, pix, 0, nullptr);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pix, gc, static_cast<uint16_t>(image.width()),
+                      static_cast<uint16_t>(image.height()), 0, 0, 0, 32,
+                      static_cast<uint32_t>(image.sizeInBytes()), image.constBits());
+        const xcb_render_picture_t picture = xcb_generate_id(c);
+        xcb_render_create_picture(c, picture, pix, format, 0, nullptr);
+        xcb_render_create_cursor(c, id, picture,
+                                 static_cast<uint16_t>(qRound(cursor.hotSpot().x() * dpr)),
+                                 static_cast<uint16_t>(qRound(cursor.hotSpot().y() * dpr)));
+        xcb_render_free_picture(c, picture);
+        xcb_free_gc(c, gc);
+        xcb_free_pixmap(c, pix);
+        return id;
+    }
+    // Glyphs of the core "cursor" font: crosshair and left_ptr, each followed by its mask.
+    const uint16_t glyph = cursor.shape() == Qt::CrossCursor ? 34 : 68;
+    const xcb_font_t font = xcb_generate_id(c);
+    xcb_open_font(c, font, 6, "cursor");
+    xcb_create_glyph_cursor(c, id, font, font, glyph, glyph + 1, 0, 0, 0, 0xffff, 0xffff, 0xffff);
+    xcb_close_font(c, font);
+    return id;
+}
+
+// ---- the X11 back end ------------------------------------------------------------------------
+
+Qt::MouseButtons buttonsOf(uint16_t state) {
+    Qt::MouseButtons b;
+    if (state & XCB_BUTTON_MASK_1) b |= Qt::LeftButton;
+    if (state & XCB_BUTTON_MASK_2) b |= Qt::MiddleButton;
+    if (state & XCB_BUTTON_MASK_3) b |= Qt::RightButton;
+    return b;
+}
+
+Qt::KeyboardModifiers modifiersOf(uint16_t state) {
+    Qt::KeyboardModifiers m;
+    if (state & XCB_MOD_MASK_SHIFT) m |= Qt::ShiftModifier;
+    if (state & XCB_MOD_MASK_CONTROL) m |= Qt::ControlModifier;
+    if (state & XCB_MOD_MASK_1) m |= Qt::AltModifier;
+    if (state & XCB_MOD_MASK_4) m |= Qt::MetaModifier;
+    return m;
+}
+
+Qt::MouseButton buttonOf(uint8_t detail) {
+    switch (detail) {
+        case 1:
+            return Qt::LeftButton;
+        case 2:
+            return Qt::MiddleButton;
+        case 3:
+            return Qt::RightButton;
+        case 8:
+            return Qt::BackButton;
+        case 9:
+            return Qt::ForwardButton;
+        default:
+            return Qt::NoButton;  // the wheel
+    }
+}
+
+class X11WindowSystem final : public WindowSystem,
+                              public QObject,
+                              public QAbstractNativeEventFilter {
 public:
-    StackingWatch(xcb_connection_t* c, xcb_window_t root, std::function<void()> changed)
-        : root_(root), changed_(std::move(changed)) {
-        // The event mask is per client: keep what Qt selected on the root.
-        Reply<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
-        const std::uint32_t mask =
-            (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c);
+    X11WindowSystem() : c_(connection()), root_(rootWindow(c_)) {
+        if (const xcb_query_extension_reply_t* x = xcb_get_extension_data(c_, &xcb_xfixes_id);
+            x && x->present) {
+            Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+                c_,
+                xcb_xfixes_query_version(c_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+                nullptr));
+            if (version) xfixesEvent_ = x->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+        }
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~StackingWatch() override {
+    ~X11WindowSystem() override {
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);
     }
-    StackingWatch(const StackingWatch&) = delete;
-    StackingWatch& operator=(const StackingWatch&) = delete;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t") return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        xcb_window_t parent = XCB_WINDOW_NONE;
-        switch (e->response_type & 0x7f) {
-            case XCB_CONFIGURE_NOTIFY:
-                parent = reinterpret_cast<const xcb_configure_notify_event_t*>(e)->event;
-                break;
-            case XCB_MAP_NOTIFY:
-                parent = reinterpret_cast<const xcb_map_notify_event_t*>(e)->event;
-                break;
-            case XCB_CIRCULATE_NOTIFY:
-                parent = reinterpret_cast<const xcb_circulate_notify_event_t*>(e)->event;
-                break;
-            case XCB_REPARENT_NOTIFY:
-                parent = reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->event;
-                break;
-            default:
-                return false;
-        }
-        if (parent == root_) changed_();
-        return false;
-    }
-
-private:
-    xcb_window_t root_;
-    std::function<void()> changed_;
-};
-
-class X11WindowSystem final : public WindowSystem {
-public:
     void watchStacking(std::function<void()> changed) override {
-        watch_ = std::make_unique<StackingWatch>(connection(), rootWindow(connection()),
-                                                 std::move(changed));
+        if (!stackingChanged_) {
+            // The event mask is per client: keep what Qt selected on the root.
+            Reply<xcb_get_window_attributes_reply_t> a(
+                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, root_), nullptr));
+            const std::uint32_t mask =
+                (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(c_);
+        }
+        stackingChanged_ = std::move(changed);
     }
+
+    void watchCompositing(std::function<void(bool)> changed) override {
+        if (!xfixesEvent_) return;
+        compositing_ = sv::compositingManagerRunning(c_);
+        compositingChanged_ = std::move(changed);
+        xcb_xfixes_select_selection_input(
+            c_, root_, compositingSelection(c_),
+            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        xcb_flush(c_);
+    }
+
     void prepareChrome(QWidget* window) override { clearBackground(window); }
     void prepareToolWindow(QWidget* window) override {
         skipTaskbar(window);
         offerOnlyMoveAndClose(window);
     }
-    void keepOnTop(const std::vector<QWidget*>& levelOrder) override { sv::keepOnTop(levelOrder); }
+    void keepOnTop(const std::vector<QWidget*>& levelOrder) override {
+        sv::keepOnTop(levelOrder, [this](xcb_window_t w) {
+            const auto it = catchers_.find(w);
+            return it == catchers_.end() ? xcb_window_t(XCB_NONE) : it->second.window;
+        });
+    }
     void setInputRegion(QWidget* window, const QRegion& logicalRegion) override {
         sv::setInputRegion(window, logicalRegion);
     }
-    bool compositingManagerRunning() override { return sv::compositingManagerRunning(); }
-    void flush() override { xcb_flush(connection()); }
+    bool compositingManagerRunning() override { return sv::compositingManagerRunning(c_); }
+
+    void setShaped(QWidget* window, bool on) override {
+        const auto w = static_cast<xcb_window_t>(window->winId());
+        if (on) {
+            xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                                 XCB_CLIP_ORDERING_UNSORTED, w, 0, 0, 0, nullptr);
+            // Where the shape grows, what was on screen stays until the window's pixels
+            // arrive, rather than the background flashing first.
+            const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+            xcb_change_window_attributes(c_, w, XCB_CW_BACK_PIXMAP, &none);
+        } else {
+            xcb_shape_mask(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w, 0, 0, XCB_PIXMAP_NONE);
+            const std::uint32_t transparent = 0;
+            xcb_change_window_attributes(c_, w, XCB_CW_BACK_PIXEL, &transparent);
+        }
+        xcb_flush(c_);
+    }
+
+    void reshape(QWidget* window, const std::vector<QRect>& empty,
+                 const std::vector<QRect>& covered) override {
+        const auto w = static_cast<xcb_window_t>(window->winId());
+        // Taking out only what is empty now and adding what is covered never uncovers, even for
+        // a moment, a pixel that stays covered: the windows below redraw only what they show.
+        sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, empty);
+        sendRectangles(w, XCB_SHAPE_SO_UNION, covered);
+    }
+
+    void catchPointer(QWidget* window, QWidget* cursorFrom, bool on) override {
+        const auto target = static_cast<xcb_window_t>(window->winId());
+        auto it = catchers_.find(target);
+        if (!on) {
+            if (it == catchers_.end()) return;
+            window->removeEventFilter(this);
+            if (it->second.cursorFrom) it->second.cursorFrom->removeEventFilter(this);
+            xcb_destroy_window(c_, it->second.window);
+            if (it->second.cursor != XCB_NONE) xcb_free_cursor(c_, it->second.cursor);
+            catchers_.erase(it);
+            xcb_flush(c_);
+            return;
+        }
+        if (it != catchers_.end()) return;
+        Catcher& k = catchers_[target];
+        k.target = window;
+        k.cursorFrom = cursorFrom ? cursorFrom : window;
+        k.window = xcb_generate_id(c_);
+        const std::uint32_t values[] = {1, XCB_EVENT_MASK_BUTTON_PRESS |
+                                               XCB_EVENT_MASK_BUTTON_RELEASE |
+                                               XCB_EVENT_MASK_POINTER_MOTION};
+        xcb_create_window(c_, 0, k.window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+                          values);
+        const char title[] = "Sketchveil input";
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, k.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, sizeof title - 1, title);
+        window->installEventFilter(this);
+        k.cursorFrom->installEventFilter(this);
+        followGeometry(k);
+        followCursor(k);
+        xcb_map_window(c_, k.window);
+        stackNextTo(c_, k.window, target, XCB_STACK_MODE_BELOW);
+        xcb_flush(c_);
+    }
+
+    void flush() override { xcb_flush(c_); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t type = e->response_type & 0x7f;
+        switch (type) {
+            case XCB_BUTTON_PRESS:
+            case XCB_BUTTON_RELEASE: {
+                const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
+                const Catcher* k = catcherWindow(b->event);
+                if (!k) return false;
+                const Qt::MouseButton button = buttonOf(b->detail);
+                if (button == Qt::NoButton) return true;
+                const bool press = type == XCB_BUTTON_PRESS;
+                const Qt::MouseButtons before = buttonsOf(b->state);
+                deliver(*k, press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                        b->event_x, b->event_y, button, press ? before | button : before & ~button,
+                        b->state, b->time);
+                return true;
+            }
+            case XCB_MOTION_NOTIFY: {
+                const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
+                const Catcher* k = catcherWindow(m->event);
+                if (!k) return false;
+                deliver(*k, QEvent::MouseMove, m->event_x, m->event_y, Qt::NoButton,
+                        buttonsOf(m->state), m->state, m->time);
+                return true;
+            }
+            case XCB_CONFIGURE_NOTIFY:
+                return rootChildChanged(
+                    reinterpret_cast<const xcb_configure_notify_event_t*>(e)->event);
+            case XCB_MAP_NOTIFY:
+                return rootChildChanged(reinterpret_cast<const xcb_map_notify_event_t*>(e)->event);
+            case XCB_CIRCULATE_NOTIFY:
+                return rootChildChanged(
+                    reinterpret_cast<const xcb_circulate_notify_event_t*>(e)->event);
+            case XCB_REPARENT_NOTIFY:
+                return rootChildChanged(
+                    reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->event);
+            default:
+                break;
+        }
+        if (xfixesEvent_ && type == xfixesEvent_) {
+            const auto* n = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(e);
+            if (n->selection == compositingSelection(c_) && compositingChanged_) {
+                const bool running = sv::compositingManagerRunning(c_);
+                if (running != compositing_) {
+                    compositing_ = running;
+                    compositingChanged_(running);
+                }
+            }
+        }
+        return false;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::CursorChange) return false;
+        for (auto& [target, k] : catchers_) {
+            if (t == QEvent::CursorChange && watched == k.cursorFrom) followCursor(k);
+            if (t != QEvent::CursorChange && watched == k.target) followGeometry(k);
+        }
+        xcb_flush(c_);
+        return false;
+    }
 
 private:
-    std::unique_ptr<StackingWatch> watch_;
+    // An invisible window right below a shaped one that takes the pointer where the shape has
+    // holes, and hands what it gets to the shaped window.
+    struct Catcher {
+        QPointer<QWidget> target;
+        QPointer<QWidget> cursorFrom;
+        xcb_window_t window = XCB_NONE;
+        xcb_cursor_t cursor = XCB_NONE;
+    };
+
+    const Catcher* catcherWindow(xcb_window_t w) const {
+        for (const auto& [target, k] : catchers_)
+            if (k.window == w) return &k;
+        return nullptr;
+    }
+
+    bool rootChildChanged(xcb_window_t parent) {
+        if (parent == root_ && stackingChanged_) stackingChanged_();
+        return false;
+    }
+
+    void deliver(const Catcher& k, QEvent::Type type, int x, int y, Qt::MouseButton button,
+                 Qt::MouseButtons buttons, uint16_t state, xcb_timestamp_t time) {
+        QWidget* target = k.target;
+        QWindow* window = target ? target->windowHandle() : nullptr;
+        if (!window) return;
+        const qreal dpr = target->devicePixelRatioF();
+        const QPointF local(x / dpr, y / dpr);
+        QMouseEvent event(type, local, local, target->mapToGlobal(local), button, buttons,
+                          modifiersOf(state));
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(window, &event);
+    }
+
+    void followGeometry(const Catcher& k) {
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(
+            c_, xcb_get_geometry(c_, static_cast<xcb_window_t>(k.target->winId())), nullptr));
+        if (!g) return;
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(g->x),
+                                        static_cast<std::uint32_t>(g->y), g->width, g->height};
+        xcb_configure_window(c_, k.window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+    }
+
+    void followCursor(Catcher& k) {
+        if (!k.cursorFrom) return;
+        const xcb_cursor_t old = k.cursor;
+        k.cursor = makeXCursor(c_, root_, k.cursorFrom->cursor());
+        xcb_change_window_attributes(c_, k.window, XCB_CW_CURSOR, &k.cursor);
+        if (old != XCB_NONE) xcb_free_cursor(c_, old);
+    }
+
+    void sendRectangles(xcb_window_t w, xcb_shape_op_t op, const std::vector<QRect>& rects) {
+        // In pieces that fit one request, with or without the big-requests extension.
+        const std::size_t room = (xcb_get_maximum_request_length(c_) - 4) / 2;
+        const std::size_t piece = std::min<std::size_t>(room, 65536);
+        std::vector<xcb_rectangle_t> out;
+        for (std::size_t at = 0; at < rects.size(); at += piece) {
+            out.clear();
+            for (std::size_t i = at; i < std::min(rects.size(), at + piece); ++i) {
+                const QRect& r = rects[i];
+                out.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                               static_cast<uint16_t>(r.width()),
+                               static_cast<uint16_t>(r.height())});
+            }
+            xcb_shape_rectangles(c_, op, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
+                                 static_cast<uint32_t>(out.size()), out.data());
+        }
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    uint8_t xfixesEvent_ = 0;
+    std::function<void()> stackingChanged_;
+    std::function<void(bool)> compositingChanged_;
+    bool compositing_ = true;
+    std::map<xcb_window_t, Catcher> catchers_;  // by the shaped window
 };
 
 }  // namespace

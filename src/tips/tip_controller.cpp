@@ -2,10 +2,12 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/shaped_window.h"
 #include "platform/window_system.h"
 #include "toolbar/paint_kit.h"
 #include "toolbar/placement.h"
@@ -49,12 +51,12 @@ QSize TipView::sizeHint() const {
     return QSize(int(w), int(h));
 }
 
-void TipView::paintEvent(QPaintEvent*) {
+void TipView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bubble = QRectF(rect()).adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom);
     const QPainterPath shape = PaintKit::roundedRect(bubble, 8);
-    PaintKit::shadow(p, shape, PaintKit::black(0.6), 4, 0, 2);
+    if (PaintKit::outerShadows()) PaintKit::shadow(p, shape, PaintKit::black(0.6), 4, 0, 2);
     QLinearGradient face(bubble.topLeft(), bubble.bottomLeft());
     face.setColorAt(0, PaintKit::hex("3B3458"));
     face.setColorAt(1, PaintKit::hex("1A1625"));
@@ -65,6 +67,8 @@ void TipView::paintEvent(QPaintEvent*) {
     p.setPen(PaintKit::hex("F5F0E8"));
     p.setFont(font());
     p.drawText(bubble, Qt::AlignCenter, text_);
+    p.end();
+    ShapedWindows::afterPaint(this, event->region());
 }
 
 TipController& TipController::shared() {

@@ -129,6 +129,18 @@ QImage blurredShape(const QPainterPath& shape, const QColor& color, double radiu
 
 }  // namespace
 
+namespace {
+bool outerShadowsOn = true;
+}  // namespace
+
+void setOuterShadows(bool on) {
+    outerShadowsOn = on;
+}
+
+bool outerShadows() {
+    return outerShadowsOn;
+}
+
 void shadow(QPainter& painter, const QPainterPath& shape, const QColor& color, double radius,
             double dx, double dy) {
     struct Entry {

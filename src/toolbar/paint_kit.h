@@ -26,6 +26,11 @@ QImage icon(const QString& symbol, const QColor& color, double size, qreal dpr);
 void shadow(QPainter& painter, const QPainterPath& shape, const QColor& color, double radius,
             double dx, double dy);
 
+// Whether panels cast their soft shadow around them: not where no compositing manager blends
+// windows, as a shaped panel would show its shadow's pixels as a dark fringe. On by default.
+void setOuterShadows(bool on);
+bool outerShadows();
+
 // A rounded rectangle with smooth ("continuous") corners.
 QPainterPath roundedRect(const QRectF& rect, double radius);
 

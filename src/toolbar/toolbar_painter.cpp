@@ -18,7 +18,7 @@ constexpr double iconSize = 20;
 
 void paintCard(QPainter& p, const QRectF& r, double radius) {
     const QPainterPath shape = PaintKit::roundedRect(r, radius);
-    PaintKit::shadow(p, shape, PaintKit::black(0.65), 11, 0, 5);
+    if (PaintKit::outerShadows()) PaintKit::shadow(p, shape, PaintKit::black(0.65), 11, 0, 5);
     QLinearGradient face(r.topLeft(), r.bottomLeft());
     face.setColorAt(0, PaintKit::hex("3B3458"));
     face.setColorAt(0.5, PaintKit::hex("252038"));

@@ -1,11 +1,13 @@
 #include "toolbar/toolbar_root.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <array>
 #include <cmath>
 
 #include "ink/color.h"
+#include "platform/shaped_window.h"
 #include "shortcuts/settings.h"
 #include "tips/tip_controller.h"
 #include "toolbar/toolbar_model.h"
@@ -347,7 +349,12 @@ void ToolbarRoot::leaveEvent(QEvent* event) {
 
 // ---- painting: what each item shows; how it looks is ToolbarPainter's ---------------------
 
-void ToolbarRoot::paintEvent(QPaintEvent*) {
+void ToolbarRoot::paintEvent(QPaintEvent* event) {
+    paint();
+    ShapedWindows::afterPaint(this, event->region());
+}
+
+void ToolbarRoot::paint() {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -74,6 +74,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void paint();
     void modelChanged();
     void relayoutItems();
     double effectiveScale() const;
