@@ -1,15 +1,19 @@
 // Cost of drawing on a full-HD canvas: one pen drag event with its share of the frame's repaint,
-// on an empty canvas and over 5,000 committed strokes; an undo that repaints part of the cached
-// layer of 5,000 strokes; and the undo of a clear of 5,000 strokes.
+// on an empty canvas and over 5,000 committed strokes, translucent and shaped to its ink (as
+// without a compositing manager); an undo that repaints part of the cached layer of 5,000
+// strokes; the undo of a clear of 5,000 strokes; and the shape of a screen full of ink.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <cmath>
 #include <memory>
 
 #include "canvas/canvas_view.h"
 #include "canvas/frame_clock.h"
+#include "canvas/stroke_renderer.h"
+#include "platform/shaped_window.h"
 
 namespace sv {
 namespace {
@@ -51,8 +55,13 @@ QPointF motion(int i, bool zigzag) {
 
 // Each iteration: one motion event of a long pen stroke and its share of the repaints, with a
 // frame every `range(1)` events (16: a 1,000 Hz mouse on a 60 Hz screen; 1: a paint per event).
-void penDrag(benchmark::State& state, bool zigzag) {
+void penDrag(benchmark::State& state, bool zigzag, bool shaped = false) {
     CanvasView view;
+    if (shaped) {
+        view.setAttribute(Qt::WA_TranslucentBackground);
+        view.setLook(InkLook::opaque);
+        ShapedWindows::setShaped(&view, true);
+    }
     auto owned = std::make_unique<ManualFrameClock>();
     ManualFrameClock& clock = *owned;
     view.setFrameClock(std::move(owned));
@@ -88,6 +97,14 @@ void BM_PenDragEvent(benchmark::State& state) {
 void BM_PenDragEventZigZag(benchmark::State& state) {
     penDrag(state, true);
 }
+// Shaped, each paint also settles the painted pixels and traces the shape (sent nowhere here).
+void BM_PenDragEventShaped(benchmark::State& state) {
+    penDrag(state, false, true);
+}
+BENCHMARK(BM_PenDragEventShaped)
+    ->ArgNames({"strokes", "eventsPerFrame"})
+    ->ArgsProduct({{0, 5000}, {16}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PenDragEvent)
     ->ArgNames({"strokes", "eventsPerFrame"})
     ->ArgsProduct({{0, 5000}, {1, 16}})
@@ -128,6 +145,35 @@ void BM_UndoClear(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoClear)->Unit(benchmark::kMillisecond);
+
+// The whole shape of a full-HD screen of ink, as a shaped overlay sends it after a full repaint:
+// the time to trace it, its rectangles, and the X server's memory for them (a region keeps one
+// 8-byte box per rectangle).
+void BM_ShapeOfTheInk(benchmark::State& state) {
+    CanvasView view;
+    view.resize(1920, 1080);
+    view.setLook(InkLook::opaque);
+    fill(view, static_cast<int>(state.range(0)));
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        view.renderAll(p);
+    }
+    PixelCover cover;
+    for (auto _ : state) {
+        QImage copy = image.copy();
+        cover = settlePixels(copy, copy.rect());
+        benchmark::DoNotOptimize(cover);
+    }
+    state.counters["rects"] = static_cast<double>(cover.covered.size());
+    state.counters["serverKiB"] = static_cast<double>(cover.covered.size() * 8) / 1024;
+}
+BENCHMARK(BM_ShapeOfTheInk)
+    ->ArgName("strokes")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sv

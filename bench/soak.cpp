@@ -3,9 +3,11 @@
 // that no canvas keeps more than its 200 undo steps, and prints the stroke counts, resident
 // memory every 1,000 strokes (current and peak, from /proc/self/status) and the elapsed time.
 //
-//   soak [strokes]      default 20000; exit status 1 when a history outgrew its limit
+//   soak [--shaped] [strokes]   default 20000; exit status 1 when a history outgrew its limit
 //
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. --shaped makes the
+// canvases windows shaped to their ink, as overlays are without a compositing manager, and hides
+// and shows them now and then: on an X server every change of ink reshapes a real window.
 #include <QApplication>
 #include <QMouseEvent>
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include <string>
 
 #include "canvas/canvas_view.h"
+#include "canvas/stroke_renderer.h"
+#include "platform/shaped_window.h"
 
 namespace sv {
 namespace {
@@ -63,12 +67,18 @@ struct Surface {
 
 class Session {
 public:
-    explicit Session(long strokes) : target_(strokes) {
+    Session(long strokes, bool shaped) : target_(strokes), shaped_(shaped) {
         surfaces_[0].view.resize(1920, 1080);
         surfaces_[1].view.resize(1280, 720);
         surfaces_[1].view.move(1920, 0);
-        for (Surface& s : surfaces_)
+        for (Surface& s : surfaces_) {
+            if (shaped_) {
+                s.view.setAttribute(Qt::WA_TranslucentBackground);
+                s.view.setLook(InkLook::opaque);
+                ShapedWindows::setShaped(&s.view, true);
+            }
             s.view.show();
+        }
         QApplication::processEvents();
     }
 
@@ -93,6 +103,7 @@ public:
                     injected_);
         std::printf("undo %ld, redo %ld, clear %ld, eraser drags %ld, rub-out drags %ld\n", undos_,
                     redos_, clears_, erases_, rubs_);
+        if (shaped_) std::printf("shaped windows, hidden and shown again %ld times\n", hides_);
         std::printf("final strokes: canvas1 %zu, canvas2 %zu\n", surfaces_[0].view.strokes().size(),
                     surfaces_[1].view.strokes().size());
         std::printf(
@@ -172,6 +183,11 @@ private:
             v.setTool(Tool::eraser);
             drag(s, onSomeStroke(v), 3 + pick(15), 20);
             ++erases_;
+        } else if (roll < 996 && shaped_ && roll >= 994) {
+            v.hide();
+            QApplication::processEvents();
+            v.show();
+            ++hides_;
         } else if (roll < 998) {
             v.setTool(Tool::rubout);
             v.setPenSize(8 + pick(17));
@@ -223,6 +239,8 @@ private:
     }
 
     long target_;
+    bool shaped_;
+    long hides_ = 0;
     std::mt19937 random_{20240611};
     Surface surfaces_[2];
     long drawn_ = 0, gestures_ = 0, injected_ = 0, undos_ = 0, redos_ = 0, clears_ = 0, erases_ = 0,
@@ -234,14 +252,16 @@ private:
 }  // namespace sv
 
 int main(int argc, char** argv) {
-    const long strokes = argc > 1 ? std::atol(argv[1]) : 20000;
+    const bool shaped = argc > 1 && std::string(argv[1]) == "--shaped";
+    const int first = shaped ? 2 : 1;
+    const long strokes = argc > first ? std::atol(argv[first]) : 20000;
     if (strokes <= 0) {
-        std::fprintf(stderr, "usage: %s [strokes]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--shaped] [strokes]\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    return sv::Session(strokes).run();
+    return sv::Session(strokes, shaped).run();
 }

@@ -393,6 +393,34 @@ TEST(CanvasRendering, SampleStrokesPixels) {
     EXPECT_EQ(wash.red(), 0);
 }
 
+// Without a compositing manager a pixel shows fully or not at all: no wash, and the highlighter
+// as rows of full colour with the rows between left empty, so that what it marks shows through.
+TEST(CanvasRendering, OpaqueLookStripesTheHighlighterAndDrawsNoWash) {
+    CanvasView view;
+    view.resize(640, 360);
+    view.setPenSize(8);
+    for (const Stroke& s : sampleStrokes())
+        view.inject(s);
+    grabbed(view);
+    view.setLook(InkLook::opaque);
+    const QImage image = grabbed(view);
+    EXPECT_TRUE(samePixels(image, direct(view)));
+    EXPECT_EQ(image.pixelColor(200, 330).alpha(), 0);          // no wash
+    EXPECT_EQ(image.pixelColor(40, 80), QColor(255, 59, 48));  // the pen as before
+    for (int y = 164; y <= 176; ++y) {                         // across the highlighter
+        const QColor c = image.pixelColor(40, y);
+        SCOPED_TRACE(y);
+        if (y % stripePeriod == 0) {
+            EXPECT_EQ(c.alpha(), 255);
+            EXPECT_GT(c.red(), 240);
+        } else {
+            EXPECT_EQ(c.alpha(), 0);
+        }
+    }
+    view.setLook(InkLook::translucent);
+    EXPECT_NEAR(grabbed(view).pixelColor(40, 170).alphaF(), 0.4, 0.02);
+}
+
 TEST(CanvasRendering, LayerStaysRightThroughEditsAndUndo) {
     CanvasView view;
     view.resize(640, 360);
@@ -486,6 +514,10 @@ public:
                 view_.resize(resized_ ? QSize(640, 360) : QSize(500, 300));
                 resized_ = !resized_;
                 break;
+            case 'l':  // a compositing manager started or stopped
+                view_.setLook(view_.look() == InkLook::opaque ? InkLook::translucent
+                                                              : InkLook::opaque);
+                break;
             default:
                 ADD_FAILURE() << "no edit '" << step << "'";
         }
@@ -502,8 +534,9 @@ private:
 // look like painting every stroke.
 TEST(CanvasRendering, LayerStaysRightThroughClearsAndUndos) {
     const char* cases[] = {
-        "cu",  "cduu", "curu",     "cucu", "cdcuuu", "cdcdcuuuuu", "cueu",       "curduuuu",
-        "dcu", "ecu",  "dcdcuuuu", "csu",  "cssu",   "cusru",      "dcdcsuuuss",
+        "cu",         "cduu", "curu", "cucu",     "cdcuuu",  "cdcdcuuuuu", "cueu",
+        "curduuuu",   "dcu",  "ecu",  "dcdcuuuu", "csu",     "cssu",       "cusru",
+        "dcdcsuuuss", "clu",  "cllu", "dclul",    "lcdcuuu", "cucl",
     };
     for (const bool paintEachStep : {true, false}) {
         for (const std::string steps : cases) {
