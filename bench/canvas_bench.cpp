@@ -160,14 +160,15 @@ void BM_ShapeOfTheInk(benchmark::State& state) {
         QPainter p(&image);
         view.renderAll(p);
     }
-    PixelCover cover;
+    ShapeChange shape;
     for (auto _ : state) {
         QImage copy = image.copy();
-        cover = settlePixels(copy, copy.rect());
-        benchmark::DoNotOptimize(cover);
+        ShapeMask shown(copy.size());
+        shape = settlePixels(copy, copy.rect(), shown);
+        benchmark::DoNotOptimize(shape);
     }
-    state.counters["rects"] = static_cast<double>(cover.covered.size());
-    state.counters["serverKiB"] = static_cast<double>(cover.covered.size() * 8) / 1024;
+    state.counters["rects"] = static_cast<double>(shape.added.size());
+    state.counters["serverKiB"] = static_cast<double>(shape.added.size() * 8) / 1024;
 }
 BENCHMARK(BM_ShapeOfTheInk)
     ->ArgName("strokes")

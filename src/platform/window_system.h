@@ -56,9 +56,10 @@ public:
     // else, with no compositing manager needed. Shaping starts from an empty shape; turning it
     // off shows the whole window again.
     virtual void setShaped(QWidget* window, bool on) = 0;
-    // Takes `empty` out of a shaped window's shape and adds `covered` (device pixels).
-    virtual void reshape(QWidget* window, const std::vector<QRect>& empty,
-                         const std::vector<QRect>& covered) = 0;
+    // Takes `removed` out of a shaped window's shape and adds `added` (device pixels), for
+    // pixels painted just now: the window's own content will show where the shape grows.
+    virtual void reshape(QWidget* window, const std::vector<QRect>& removed,
+                         const std::vector<QRect>& added) = 0;
 
     // Presses, drags and releases that fall through the holes of a shaped window reach it all
     // the same, as its own, with the cursor of `cursorFrom` (the window or a child) over the

@@ -397,6 +397,7 @@ public:
             const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
             xcb_change_window_attributes(c_, w, XCB_CW_BACK_PIXMAP, &none);
         } else {
+            grown_.erase(w);
             xcb_shape_mask(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w, 0, 0, XCB_PIXMAP_NONE);
             const std::uint32_t transparent = 0;
             xcb_change_window_attributes(c_, w, XCB_CW_BACK_PIXEL, &transparent);
@@ -404,13 +405,14 @@ public:
         xcb_flush(c_);
     }
 
-    void reshape(QWidget* window, const std::vector<QRect>& empty,
-                 const std::vector<QRect>& covered) override {
+    void reshape(QWidget* window, const std::vector<QRect>& removed,
+                 const std::vector<QRect>& added) override {
         const auto w = static_cast<xcb_window_t>(window->winId());
-        // Taking out only what is empty now and adding what is covered never uncovers, even for
-        // a moment, a pixel that stays covered: the windows below redraw only what they show.
-        sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, empty);
-        sendRectangles(w, XCB_SHAPE_SO_UNION, covered);
+        if (!removed.empty()) sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, removed);
+        if (added.empty()) return;
+        // The server answers a growing shape with expose events; the pixels painted just now go
+        // out right after this, so those events would only have them sent twice.
+        grown_[w] = sendRectangles(w, XCB_SHAPE_SO_UNION, added);
     }
 
     void catchPointer(QWidget* window, QWidget* cursorFrom, bool on) override {
@@ -477,6 +479,11 @@ public:
                 deliver(*k, QEvent::MouseMove, m->event_x, m->event_y, Qt::NoButton,
                         buttonsOf(m->state), m->state, m->time);
                 return true;
+            }
+            case XCB_EXPOSE: {
+                const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
+                const auto it = grown_.find(x->window);
+                return it != grown_.end() && x->sequence == (it->second & 0xffff);
             }
             case XCB_CONFIGURE_NOTIFY:
                 return rootChildChanged(
@@ -570,11 +577,13 @@ private:
         if (old != XCB_NONE) xcb_free_cursor(c_, old);
     }
 
-    void sendRectangles(xcb_window_t w, xcb_shape_op_t op, const std::vector<QRect>& rects) {
+    // Returns the sequence number of the last request sent.
+    unsigned sendRectangles(xcb_window_t w, xcb_shape_op_t op, const std::vector<QRect>& rects) {
         // In pieces that fit one request, with or without the big-requests extension.
         const std::size_t room = (xcb_get_maximum_request_length(c_) - 4) / 2;
         const std::size_t piece = std::min<std::size_t>(room, 65536);
         std::vector<xcb_rectangle_t> out;
+        unsigned last = 0;
         for (std::size_t at = 0; at < rects.size(); at += piece) {
             out.clear();
             for (std::size_t i = at; i < std::min(rects.size(), at + piece); ++i) {
@@ -583,9 +592,11 @@ private:
                                static_cast<uint16_t>(r.width()),
                                static_cast<uint16_t>(r.height())});
             }
-            xcb_shape_rectangles(c_, op, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, w, 0, 0,
-                                 static_cast<uint32_t>(out.size()), out.data());
+            last = xcb_shape_rectangles(c_, op, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+                                        w, 0, 0, static_cast<uint32_t>(out.size()), out.data())
+                       .sequence;
         }
+        return last;
     }
 
     xcb_connection_t* c_;
@@ -595,6 +606,8 @@ private:
     std::function<void(bool)> compositingChanged_;
     bool compositing_ = true;
     std::map<xcb_window_t, Catcher> catchers_;  // by the shaped window
+    // The last request that grew each shaped window's shape.
+    std::map<xcb_window_t, unsigned> grown_;
 };
 
 }  // namespace

@@ -43,60 +43,124 @@ QImage picture(const std::vector<std::string>& rows) {
     return image;
 }
 
-TEST(SettlePixels, TracesWhatIsCoveredAsBandsAndTheRestAsEmpty) {
+// Rows of text: whether each pixel is in the region.
+std::vector<std::string> rowsOf(const QRegion& region, QSize size) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < size.height(); ++y) {
+        rows.emplace_back();
+        for (int x = 0; x < size.width(); ++x)
+            rows.back() += region.contains(QPoint(x, y)) ? 'x' : '.';
+    }
+    return rows;
+}
+
+// A first paint over a window that shows nothing, then a second paint: each reports what it
+// changed, as bands, and only inside its area.
+TEST(SettlePixels, ReportsWhatEachPaintAddsAndRemovesAsBands) {
     struct Case {
         const char* name;
-        std::vector<std::string> rows;
-        QRect area;
-        int coveredBands;  // rectangles in the covered list
+        std::vector<std::string> first, second;
+        QRect area;  // of the second paint; the first covers the whole image
+        std::vector<std::string> added, removed;
+        int addedRects;
     };
     const Case cases[] = {
-        {"nothing", {"....", "...."}, QRect(0, 0, 4, 2), 0},
-        {"everything", {"oooo", "oooo"}, QRect(0, 0, 4, 2), 1},
-        {"equal rows make one band", {".oo.", ".oo.", ".oo."}, QRect(0, 0, 4, 3), 1},
-        {"two spans in a row", {"o..o", "o..o"}, QRect(0, 0, 4, 2), 2},
-        {"rows that differ split", {"oo..", ".oo.", ".oo."}, QRect(0, 0, 4, 3), 2},
-        {"faint edges count", {"h...", "...h"}, QRect(0, 0, 4, 2), 2},
-        {"only the area", {"oooo", "oooo"}, QRect(1, 1, 2, 1), 1},
-        {"area beyond the image", {"o.", ".o"}, QRect(-3, -3, 10, 10), 2},
+        {"nothing",
+         {"....", "...."},
+         {"....", "...."},
+         QRect(0, 0, 4, 2),
+         {"....", "...."},
+         {"....", "...."},
+         0},
+        {"equal rows make one band",
+         {"....", "....", "...."},
+         {".oo.", ".oo.", ".oo."},
+         QRect(0, 0, 4, 3),
+         {".xx.", ".xx.", ".xx."},
+         {"....", "....", "...."},
+         1},
+        {"two spans in a row",
+         {"....", "...."},
+         {"o..o", "o..o"},
+         QRect(0, 0, 4, 2),
+         {"x..x", "x..x"},
+         {"....", "...."},
+         2},
+        {"faint edges count",
+         {"....", "...."},
+         {"h...", "...h"},
+         QRect(0, 0, 4, 2),
+         {"x...", "...x"},
+         {"....", "...."},
+         2},
+        {"a stroke grows",
+         {"oo..", "oo.."},
+         {"ooo.", "ooo."},
+         QRect(0, 0, 4, 2),
+         {"..x.", "..x."},
+         {"....", "...."},
+         1},
+        {"an undo takes ink away",
+         {"oooo", "oh.."},
+         {"....", "...."},
+         QRect(0, 0, 4, 2),
+         {"....", "...."},
+         {"xxxx", "xx.."},
+         0},
+        {"only the area",
+         {"oooo", "oooo"},
+         {"....", "...."},
+         QRect(1, 1, 2, 1),
+         {"....", "...."},
+         {"....", ".xx."},
+         0},
+        {"area beyond the image",
+         {"o.", ".."},
+         {".o", ".o"},
+         QRect(-3, -3, 10, 10),
+         {".x", ".x"},
+         {"x.", ".."},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage image = picture(c.rows);
-        const QImage before = image;
-        const PixelCover cover = settlePixels(image, c.area);
+        QImage image = picture(c.first);
+        ShapeMask shown(image.size());
+        settlePixels(image, image.rect(), shown);
+        image = picture(c.second);
+        const ShapeChange change = settlePixels(image, c.area, shown);
+        EXPECT_EQ(rowsOf(regionOf(change.added), image.size()), c.added);
+        EXPECT_EQ(rowsOf(regionOf(change.removed), image.size()), c.removed);
+        EXPECT_EQ(int(change.added.size()), c.addedRects);
+        EXPECT_TRUE(banded(change.added));
+        EXPECT_TRUE(banded(change.removed));
+        // The mask now says what the second picture covers inside the area.
         const QRect area = c.area.intersected(image.rect());
-        EXPECT_EQ(int(cover.covered.size()), c.coveredBands);
-        EXPECT_TRUE(banded(cover.covered));
-        EXPECT_TRUE(banded(cover.empty));
-        // Together the lists tile the area exactly, and each pixel is where its alpha says.
-        const QRegion covered = regionOf(cover.covered);
-        const QRegion empty = regionOf(cover.empty);
-        EXPECT_TRUE(covered.intersected(empty).isEmpty());
-        EXPECT_EQ(covered.united(empty), QRegion(area));
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x)
-                EXPECT_EQ(covered.contains(QPoint(x, y)), qAlpha(before.pixel(x, y)) != 0);
+                EXPECT_EQ(shown.shown(x, y), qAlpha(image.pixel(x, y)) != 0) << x << "," << y;
         }
     }
 }
 
 TEST(SettlePixels, PartlyTransparentPixelsShowTheirOwnColourOpaque) {
     QImage image = picture({"hoh.", "...."});
-    settlePixels(image, QRect(0, 0, 2, 2));
+    ShapeMask shown(image.size());
+    settlePixels(image, QRect(0, 0, 2, 2), shown);
     EXPECT_EQ(image.pixel(0, 0), qRgba(255, 0, 0, 255));  // settled
     EXPECT_EQ(image.pixel(1, 0), qRgba(255, 0, 0, 255));  // opaque already
     EXPECT_EQ(qAlpha(image.pixel(2, 0)), 128);            // outside the area: untouched
     EXPECT_EQ(image.pixel(3, 0), 0u);
 }
 
-TEST(SettlePixels, AnImageWithoutAlphaIsCoveredWhole) {
+TEST(SettlePixels, AnImageWithoutAlphaShowsWhole) {
     QImage image(8, 4, QImage::Format_RGB32);
     image.fill(Qt::black);
-    const PixelCover cover = settlePixels(image, QRect(2, 1, 4, 2));
-    ASSERT_EQ(cover.covered.size(), 1u);
-    EXPECT_EQ(cover.covered[0], QRect(2, 1, 4, 2));
-    EXPECT_TRUE(cover.empty.empty());
+    ShapeMask shown(image.size());
+    const ShapeChange change = settlePixels(image, QRect(2, 1, 4, 2), shown);
+    ASSERT_EQ(change.added.size(), 1u);
+    EXPECT_EQ(change.added[0], QRect(2, 1, 4, 2));
+    EXPECT_TRUE(change.removed.empty());
 }
 
 }  // namespace
