@@ -11,6 +11,10 @@ namespace sv {
 
 namespace {
 
+// Below this alpha a pixel is left out: it is barely visible, and its colour, divided out of so
+// little coverage, would come out as a dark speck.
+constexpr int minShownAlpha = 32;
+
 // Spans of one row as [start, end) pairs of x.
 using Spans = std::vector<int>;
 
@@ -68,11 +72,11 @@ ShapeChange settlePixels(QImage& image, const QRect& area, ShapeMask& shown) {
         for (int x = a.left(); x <= a.right(); ++x) {
             const QRgb p = line[x];
             const int a8 = alpha ? qAlpha(p) : 255;
+            const bool covered = a8 >= minShownAlpha;
             if (a8 != 0 && a8 != 255) {
                 const QRgb colour = premultiplied ? qUnpremultiply(p) : p;
-                line[x] = qRgba(qRed(colour), qGreen(colour), qBlue(colour), 255);
+                line[x] = covered ? qRgba(qRed(colour), qGreen(colour), qBlue(colour), 255) : 0;
             }
-            const bool covered = a8 != 0;
             if (covered == shown.shown(x, y)) continue;
             shown.setShown(x, y, covered);
             addPixel(covered ? added : removed, x);

@@ -36,10 +36,11 @@ struct ShapeChange {
     std::vector<QRect> removed;  // pixels shown until now that are fully transparent now
 };
 
-// Makes every partly transparent pixel of `area` opaque in its own colour, and brings `shown` up
-// to date there: what the pixels cover now. A window that shows its pixels without a compositing
-// manager shows alpha as black, so an anti-aliased edge would draw a dark rim. `image` is
-// premultiplied ARGB32 (without alpha everything shows) and as large as `shown`.
+// Makes every partly transparent pixel of `area` opaque in its own colour, or fully transparent
+// below an eighth of coverage, and brings `shown` up to date there: the pixels that hold
+// something now. A window that shows its pixels without a compositing manager shows alpha as
+// black, so an anti-aliased edge would draw a dark rim. `image` is premultiplied ARGB32 (without
+// alpha everything shows) and as large as `shown`.
 ShapeChange settlePixels(QImage& image, const QRect& area, ShapeMask& shown);
 
 // Windows whose X bounding shape follows what they paint, for desktops without a compositing

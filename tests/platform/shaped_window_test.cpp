@@ -28,7 +28,8 @@ bool banded(const std::vector<QRect>& rects) {
     return true;
 }
 
-// An image drawn from rows of text: '.' empty, 'o' opaque red, 'h' red at half alpha.
+// An image drawn from rows of text: '.' empty, 'o' opaque red, 'h' red at half alpha, 'f' red at
+// a faint alpha of 16.
 QImage picture(const std::vector<std::string>& rows) {
     QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
@@ -86,9 +87,9 @@ TEST(SettlePixels, ReportsWhatEachPaintAddsAndRemovesAsBands) {
          {"x..x", "x..x"},
          {"....", "...."},
          2},
-        {"faint edges count",
+        {"half-covered edges count, faint ones do not",
          {"....", "...."},
-         {"h...", "...h"},
+         {"hf..", "..fh"},
          QRect(0, 0, 4, 2),
          {"x...", "...x"},
          {"....", "...."},
@@ -143,14 +144,14 @@ TEST(SettlePixels, ReportsWhatEachPaintAddsAndRemovesAsBands) {
     }
 }
 
-TEST(SettlePixels, PartlyTransparentPixelsShowTheirOwnColourOpaque) {
-    QImage image = picture({"hoh.", "...."});
+TEST(SettlePixels, PartlyTransparentPixelsShowTheirOwnColourOpaqueOrNothing) {
+    QImage image = picture({"hof.", "h..."});
     ShapeMask shown(image.size());
-    settlePixels(image, QRect(0, 0, 2, 2), shown);
+    settlePixels(image, QRect(0, 0, 3, 1), shown);
     EXPECT_EQ(image.pixel(0, 0), qRgba(255, 0, 0, 255));  // settled
     EXPECT_EQ(image.pixel(1, 0), qRgba(255, 0, 0, 255));  // opaque already
-    EXPECT_EQ(qAlpha(image.pixel(2, 0)), 128);            // outside the area: untouched
-    EXPECT_EQ(image.pixel(3, 0), 0u);
+    EXPECT_EQ(image.pixel(2, 0), 0u);                     // too faint to show
+    EXPECT_EQ(qAlpha(image.pixel(0, 1)), 128);            // outside the area: untouched
 }
 
 TEST(SettlePixels, AnImageWithoutAlphaShowsWhole) {
