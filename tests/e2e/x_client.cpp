@@ -287,6 +287,12 @@ bool XClient::inputShapeEmpty(xcb_window_t w) {
     return r && r->rectangles_len == 0;
 }
 
+bool XClient::boundingShaped(xcb_window_t w) {
+    Reply<xcb_shape_query_extents_reply_t> r(
+        xcb_shape_query_extents_reply(c_, xcb_shape_query_extents(c_, w), nullptr));
+    return r && r->bounding_shaped != 0;
+}
+
 CursorImage XClient::cursor() {
     if (!xfixesReady_) {
         std::free(xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 4, 0), nullptr));
@@ -443,6 +449,10 @@ TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title)
                       s->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<uint32_t>(title.size()), title.data());
+    // Instance and class, each ending in a NUL: what window manager rules match it by.
+    const char wmClass[] = "sketchveil-e2e\0Sketchveil-e2e";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        sizeof wmClass, wmClass);
     // Ask the window manager for exactly this place (user-specified position and size).
     std::uint32_t hints[18] = {};
     hints[0] = 1 | 2;
@@ -456,6 +466,16 @@ TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title)
     xcb_flush(c);
     if (!eventually([&] { return x_.info(id_).viewable; }))
         throw std::runtime_error("the test window never mapped");
+    // A window manager may show the window before it frames and moves it: wait until it is in a
+    // frame, its size and about where it asked to be (give or take the frame's title bar).
+    const auto settled = [&] {
+        const Rect r = rect();
+        return x_.topLevelOf(id_) != id_ && r.w == wanted.w && r.h == wanted.h &&
+               std::abs(r.x - wanted.x) <= 50 && std::abs(r.y - wanted.y) <= 50;
+    };
+    if (!eventually(settled))
+        throw std::runtime_error("the test window was not placed at " + toString(wanted) +
+                                 " but at " + toString(rect()));
 }
 
 TestWindow::~TestWindow() {

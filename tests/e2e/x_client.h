@@ -129,6 +129,8 @@ public:
     std::vector<WindowInfo> viewableOverlays();
     // True when the window takes no pointer input at all (an empty input shape).
     bool inputShapeEmpty(xcb_window_t w);
+    // Whether the window has a bounding shape of its own: it shows only part of itself.
+    bool boundingShaped(xcb_window_t w);
     CursorImage cursor();
     xcb_atom_t atom(const std::string& name);
     xcb_window_t selectionOwner(const std::string& selection);

@@ -182,7 +182,6 @@ void XSession::startDesktop() {
     const auto managed = [&] {
         return x_->windowProperty(x_->root(), "_NET_SUPPORTING_WM_CHECK").has_value();
     };
-    const auto composited = [&] { return x_->selectionOwner("_NET_WM_CM_S0") != XCB_WINDOW_NONE; };
     const auto start = [&](Process& slot, const std::string& part,
                            const std::vector<std::string>& argv, const EnvChanges& extra = {}) {
         EnvChanges env = desktopEnv_;
@@ -197,18 +196,17 @@ void XSession::startDesktop() {
             start(windowManager_, "openbox", {"openbox", "--sm-disable"});
             await(managed, "openbox");
             paintDesktop();
-            if (desktop_ == Desktop::openboxPicom) {
-                start(compositor_, "picom",
-                      {"picom", "--config", "/dev/null", "--backend", "xrender"});
-                await(composited, "picom");
-            }
+            if (desktop_ == Desktop::openboxPicom) startCompositor();
             break;
         case Desktop::i3: {
             // No bar, no gaps: only the window manager. The default config would start a wizard.
+            // The tests' own windows float where they ask to be, as dialogs do: tiled, one would
+            // cover the whole desktop.
             const std::string config = dir() + "/i3.config";
             std::ofstream(config) << "# i3 config file (v4)\n"
                                      "font pango:DejaVu Sans 9\n"
-                                     "focus_follows_mouse no\n";
+                                     "focus_follows_mouse no\n"
+                                     "for_window [class=\"^Sketchveil-e2e$\"] floating enable\n";
             start(windowManager_, "i3", {"i3", "-c", config});
             await(managed, "i3");
             paintDesktop();
@@ -235,6 +233,25 @@ void XSession::startDesktop() {
     if (!eventually([&] { return showsDesktopColour(); }, 20s)) {
         throw std::runtime_error("the desktop never showed its background on " +
                                  toString(desktop_));
+    }
+}
+
+bool XSession::composited() {
+    return x_->selectionOwner("_NET_WM_CM_S0") != XCB_WINDOW_NONE;
+}
+
+void XSession::startCompositor() {
+    if (compositor_.running()) return;
+    compositor_ = Process({"picom", "--config", "/dev/null", "--backend", "xrender"},
+                          {desktopEnv_, dir() + "/picom.log", -1});
+    await([&] { return composited(); }, "picom");
+}
+
+void XSession::stopCompositor() {
+    compositor_.stop();
+    if (!eventually([&] { return !composited(); }, 20s)) {
+        throw std::runtime_error("the compositing selection still has an owner on " +
+                                 toString(desktop_) + " after picom stopped");
     }
 }
 

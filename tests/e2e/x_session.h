@@ -59,6 +59,14 @@ public:
     void addMonitorNow(const Monitor& m);
     void removeMonitorNow(const std::string& name);
 
+    // Whether a compositing manager owns the screen's compositing selection now.
+    bool composited();
+    // picom, started or stopped in the running session as a user does on a desktop that has no
+    // compositing manager of its own; each returns once the compositing selection has an owner,
+    // or none. Throws when picom does not come up or does not go.
+    void startCompositor();
+    void stopCompositor();
+
     // tint2 as the system tray, in the lower right corner; returns once it owns the tray
     // selection. Stopped with the session.
     void startTrayHost();
