@@ -74,7 +74,7 @@ void AppController::start() {
     compositing_ = WindowSystem::instance().compositingManagerRunning();
     PaintKit::setOuterShadows(compositing_);
     std::cerr << "sketchveil: " << lookLine(compositing_, false) << '\n';
-    ShapedWindows::setShaped(TipController::shared().panel(), !compositing_);
+    TipController::shared().setShaped(!compositing_);
     buildActions();
     rebuildOverlays();
     watchScreens();
@@ -249,6 +249,8 @@ void AppController::openSettings() {
     connect(settingsWindow_.get(), &SettingsWindow::closed, this, [this] {
         settingsWindow_.release()->deleteLater();
         registerAll();
+        // The overlays stop keeping its frame's area clear, whatever the window manager does.
+        scheduleRaise();
     });
     settingsWindow_->present();
 }
@@ -500,10 +502,7 @@ void AppController::compositingChanged(bool running) {
         ShapedWindows::setShaped(panel, !running);
         panel->root()->update();
     }
-    if (TipView* tip = TipController::shared().panel()) {
-        ShapedWindows::setShaped(tip, !running);
-        tip->update();
-    }
+    TipController::shared().setShaped(!running);
     raiseChrome();
     emit stateChanged();
 }

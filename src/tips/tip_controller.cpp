@@ -63,7 +63,11 @@ void TipView::paintEvent(QPaintEvent* event) {
     p.fillPath(shape, face);
     QPen border(PaintKit::white(0.35), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     border.setMiterLimit(10);
-    p.strokePath(shape, border);
+    // Without a compositor the half of the border outside the bubble would turn into a hard line.
+    p.strokePath(PaintKit::outerShadows()
+                     ? shape
+                     : PaintKit::roundedRect(bubble.adjusted(0.5, 0.5, -0.5, -0.5), 7.5),
+                 border);
     p.setPen(PaintKit::hex("F5F0E8"));
     p.setFont(font());
     p.drawText(bubble, Qt::AlignCenter, text_);
@@ -96,11 +100,20 @@ void TipController::hideNow() {
     hover(false, {});
 }
 
+void TipController::setShaped(bool on) {
+    shaped_ = on;
+    if (panel_) {
+        ShapedWindows::setShaped(panel_, on);
+        panel_->update();
+    }
+}
+
 void TipController::show(const std::string& text) {
     if (!panel_) {
         panel_ = new TipView();
         panel_->winId();
         if (QWindow* w = panel_->windowHandle()) w->setFlag(Qt::WindowTransparentForInput, true);
+        ShapedWindows::setShaped(panel_, shaped_);
     }
     panel_->setText(QString::fromStdString(text));
     const QSize size = panel_->sizeHint();

@@ -42,6 +42,9 @@ public:
     void hideNow();
 
     TipView* panel() const { return panel_; }
+    // Whether the tip's window is shaped to its bubble (no compositing manager), now and for the
+    // window made at the first tip.
+    void setShaped(bool on);
     bool pending() const { return timer_.isActive(); }
 
     static constexpr int delayMs = 350;
@@ -52,6 +55,7 @@ private:
 
     std::function<Dock()> dock_ = [] { return Dock::left; };
     TipView* panel_ = nullptr;
+    bool shaped_ = false;
     QTimer timer_;
     std::string pendingText_;
 };

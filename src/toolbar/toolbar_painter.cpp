@@ -35,7 +35,11 @@ void paintCard(QPainter& p, const QRectF& r, double radius) {
     rim.setColorAt(1, PaintKit::black(0.3));
     QPen pen(QBrush(rim), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setMiterLimit(10);
-    p.strokePath(shape, pen);
+    // Without a compositor the half of the rim outside the card would turn into a hard outline.
+    p.strokePath(PaintKit::outerShadows()
+                     ? shape
+                     : PaintKit::roundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5),
+                 pen);
 }
 
 void paintDockButton(QPainter& p, const QRectF& frame, bool checked, bool hover, bool pressed,

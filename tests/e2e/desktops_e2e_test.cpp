@@ -289,7 +289,7 @@ protected:
         const bool blended = composited();
         Rect panel;
         if (!toolbarPanel(panel)) return ::testing::AssertionFailure() << "no toolbar";
-        // The card's rim is stroked on its edge, half a pixel outside; a compositing manager
+        // The card's anti-aliased edge may reach into the pixel around it; a compositing manager
         // may also lay a shadow around the frame.
         const Rect skipped[] = {blended ? panel : grown(toolbar::cardOf(panel), 1),
                                 blended ? grown(frame, 64) : frame};
@@ -398,7 +398,7 @@ protected:
         std::optional<WindowInfo> tip;
         if (!eventually([&] { return (tip = programWindow("Sketchveil tip")).has_value(); }))
             return ::testing::AssertionFailure() << "no tip while the pointer rests on the pen";
-        // The bubble's rim is stroked on its edge, half a pixel outside.
+        // The bubble's anti-aliased edge may reach into the pixel around it.
         const Rect t = tip->geometry, bubble = grown(t, 1 - tipShadowRoom);
         // Past the card's rim, or under a compositing manager past the card's shadow, the tip
         // lies over the desktop.
@@ -756,9 +756,9 @@ TYPED_TEST(OnDesktop, OnlyTheInkShowsAndTheToolbarsCornersShowTheDesktop) {
     this->onlyTheInkShowsAndTheToolbarsCornersShowTheDesktop();
 }
 
-// Off until tips are shaped where no compositing manager runs: a tip's window is made on the
-// first hover, after the program shaped its windows at start, and shows black around its bubble.
-TYPED_TEST(OnDesktop, DISABLED_ATipShowsItsBubbleAndTheDesktopAroundIt) {
+// A tip's window is made at the first hover, after the program chose how its windows look at
+// start: it must still be shaped to its bubble where no compositing manager runs.
+TYPED_TEST(OnDesktop, ATipShowsItsBubbleAndTheDesktopAroundIt) {
     this->aTipShowsItsBubbleAndTheDesktopAroundIt();
 }
 
