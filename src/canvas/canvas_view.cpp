@@ -22,6 +22,15 @@ namespace {
 
 constexpr double minFreehandStep = 1.5;
 constexpr double minShapeSize = 3.0;
+// Beyond this many rectangles a waiting area becomes its bounding rectangle: every addition costs
+// in proportion to the rectangles already there, and a burst of input between two frames (a
+// flood of short strokes) would make that quadratic.
+constexpr int maxDirtyRects = 32;
+
+QRegion bounded(const QRegion& area) {
+    return area.rectCount() > maxDirtyRects ? QRegion(area.boundingRect()) : area;
+}
+
 // Layers kept from the latest clears; each costs as much memory as the layer itself.
 constexpr std::size_t maxKeptLayers = 2;
 
@@ -211,7 +220,7 @@ void CanvasView::invalidateWholeLayer() {
 }
 
 void CanvasView::invalidateLayer(const QRectF& area) {
-    if (layerValid_) layerDirty_ += area.toAlignedRect().intersected(rect());
+    if (layerValid_) layerDirty_ = bounded(layerDirty_ + area.toAlignedRect().intersected(rect()));
     markDirty(area);
 }
 
@@ -479,7 +488,7 @@ FrameClock::Duration CanvasView::frameInterval() const {
 void CanvasView::markDirty(const QRegion& area) {
     const QRegion visible = area.intersected(rect());
     if (visible.isEmpty()) return;
-    unpainted_ += visible;
+    unpainted_ = bounded(unpainted_ + visible);
     if (frameWaiting_) return;
     // The first change after a pause is painted at once; later ones wait for the next frame.
     FrameClock::Duration delay{0};

@@ -1,5 +1,6 @@
 #include <xcb/render.h>
 #include <xcb/shape.h>
+#include <xcb/xcbext.h>
 #include <xcb/xfixes.h>
 
 #include <QAbstractNativeEventFilter>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSysInfo>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -340,6 +342,8 @@ public:
             if (version) xfixesEvent_ = x->first_event + XCB_XFIXES_SELECTION_NOTIFY;
         }
         QCoreApplication::instance()->installNativeEventFilter(this);
+        growthPoll_.setInterval(4);
+        QObject::connect(&growthPoll_, &QTimer::timeout, this, [this] { sendWaitingGrowth(); });
     }
     ~X11WindowSystem() override {
         if (QCoreApplication::instance())
@@ -377,6 +381,15 @@ public:
         offerOnlyMoveAndClose(window);
     }
     void keepOnTop(const std::vector<QWidget*>& levelOrder) override {
+        // Checking costs a round trip, which waits behind everything the server has to do. While
+        // the root reports no change of its children and our windows are the same, the order
+        // found right last time still is.
+        std::vector<xcb_window_t> ids;
+        for (QWidget* w : levelOrder)
+            ids.push_back(w && w->isVisible() ? static_cast<xcb_window_t>(w->winId()) : XCB_NONE);
+        if (stackingChanged_ && !stackingMoved_ && ids == lastOrder_) return;
+        stackingMoved_ = false;
+        lastOrder_ = std::move(ids);
         sv::keepOnTop(levelOrder, [this](xcb_window_t w) {
             const auto it = catchers_.find(w);
             return it == catchers_.end() ? xcb_window_t(XCB_NONE) : it->second.window;
@@ -398,6 +411,10 @@ public:
             xcb_change_window_attributes(c_, w, XCB_CW_BACK_PIXMAP, &none);
         } else {
             grown_.erase(w);
+            if (const auto it = growth_.find(w); it != growth_.end()) {
+                if (it->second.fence) xcb_discard_reply(c_, *it->second.fence);
+                growth_.erase(it);
+            }
             xcb_shape_mask(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, w, 0, 0, XCB_PIXMAP_NONE);
             const std::uint32_t transparent = 0;
             xcb_change_window_attributes(c_, w, XCB_CW_BACK_PIXEL, &transparent);
@@ -408,11 +425,26 @@ public:
     void reshape(QWidget* window, const std::vector<QRect>& removed,
                  const std::vector<QRect>& added) override {
         const auto w = static_cast<xcb_window_t>(window->winId());
-        if (!removed.empty()) sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, removed);
+        Growth& g = growth_[w];
+        if (!removed.empty()) {
+            // Pixels that turned transparent must leave the shape now or they show black; what
+            // still waits to be added goes first, so that the requests keep their order.
+            sendPending(w, g);
+            sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, removed);
+        }
         if (added.empty()) return;
+        // Every change of a shape costs the server in proportion to the whole shape: with much
+        // ink a frame's change can take longer than a frame. Then the pixels wait and go together
+        // once the server is through with the last change, rather than piling up behind it.
+        if (busy(g)) {
+            g.pending.insert(g.pending.end(), added.begin(), added.end());
+            if (!growthPoll_.isActive()) growthPoll_.start();
+            return;
+        }
         // The server answers a growing shape with expose events; the pixels painted just now go
         // out right after this, so those events would only have them sent twice.
         grown_[w] = sendRectangles(w, XCB_SHAPE_SO_UNION, added);
+        g.fence = xcb_get_input_focus(c_).sequence;
     }
 
     void catchPointer(QWidget* window, QWidget* cursorFrom, bool on) override {
@@ -540,7 +572,9 @@ private:
     }
 
     bool rootChildChanged(xcb_window_t parent) {
-        if (parent == root_ && stackingChanged_) stackingChanged_();
+        if (parent != root_) return false;
+        stackingMoved_ = true;
+        if (stackingChanged_) stackingChanged_();
         return false;
     }
 
@@ -577,11 +611,52 @@ private:
         if (old != XCB_NONE) xcb_free_cursor(c_, old);
     }
 
+    // A shaped window's growth: the request whose reply says the server is through with the last
+    // change, and the pixels to add after it.
+    struct Growth {
+        std::optional<unsigned> fence;
+        std::vector<QRect> pending;
+    };
+
+    bool busy(Growth& g) {
+        if (!g.fence) return false;
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (!xcb_poll_for_reply(c_, *g.fence, &reply, &error)) return true;
+        std::free(reply);
+        std::free(error);
+        g.fence.reset();
+        return false;
+    }
+
+    // Adds what waited. Those pixels went out before the shape had them: the server's expose
+    // events bring them back.
+    void sendPending(xcb_window_t w, Growth& g) {
+        if (g.pending.empty()) return;
+        sendRectangles(w, XCB_SHAPE_SO_UNION, g.pending);
+        g.pending.clear();
+    }
+
+    void sendWaitingGrowth() {
+        bool waiting = false;
+        for (auto& [w, g] : growth_) {
+            if (g.pending.empty()) continue;
+            if (busy(g)) {
+                waiting = true;
+                continue;
+            }
+            sendPending(w, g);
+            g.fence = xcb_get_input_focus(c_).sequence;
+        }
+        if (!waiting) growthPoll_.stop();
+        xcb_flush(c_);
+    }
+
     // Returns the sequence number of the last request sent.
     unsigned sendRectangles(xcb_window_t w, xcb_shape_op_t op, const std::vector<QRect>& rects) {
-        // In pieces that fit one request, with or without the big-requests extension.
-        const std::size_t room = (xcb_get_maximum_request_length(c_) - 4) / 2;
-        const std::size_t piece = std::min<std::size_t>(room, 65536);
+        // In pieces that fit a plain request: a shape request big enough to need the
+        // big-requests extension leaves the window with an empty shape (seen on Xvfb 21).
+        const std::size_t piece = (xcb_get_setup(c_)->maximum_request_length - 4u) / 2u;
         std::vector<xcb_rectangle_t> out;
         unsigned last = 0;
         for (std::size_t at = 0; at < rects.size(); at += piece) {
@@ -603,11 +678,15 @@ private:
     xcb_window_t root_;
     uint8_t xfixesEvent_ = 0;
     std::function<void()> stackingChanged_;
+    bool stackingMoved_ = true;            // the root's children changed since the last check
+    std::vector<xcb_window_t> lastOrder_;  // our windows at the last check
     std::function<void(bool)> compositingChanged_;
     bool compositing_ = true;
     std::map<xcb_window_t, Catcher> catchers_;  // by the shaped window
-    // The last request that grew each shaped window's shape.
+    // The last request that grew each shaped window's shape with pixels sent right after it.
     std::map<xcb_window_t, unsigned> grown_;
+    std::map<xcb_window_t, Growth> growth_;
+    QTimer growthPoll_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 // xkb.h names a member "explicit".
 #define explicit explicit_
@@ -18,11 +19,13 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window_system.h"
 #include "platform/x11_hotkey_service.h"
 #include "platform/xkb_key_names.h"
 #include "shortcuts/hotkey.h"
@@ -797,6 +801,34 @@ pid_t startXvfb() {
 }
 
 }  // namespace
+// A shape change as large as a screen full of ink (here 100,000 single pixels) reaches the
+// server whole: one request that needs the big-requests extension would leave the window with an
+// empty shape instead.
+TEST(X11WindowSystem, LargeShapeChangesArriveWhole) {
+    QWidget window(nullptr, WindowSystem::chromeWindowFlags());
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.resize(1000, 400);
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    WindowSystem& ws = WindowSystem::instance();
+    ws.setShaped(&window, true);
+    std::vector<QRect> pixels;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = y % 2; x < 1000; x += 2)
+            pixels.emplace_back(x, y, 1, 1);
+    }
+    ws.reshape(&window, {}, pixels);
+    ws.reshape(&window, {QRect(0, 0, 1000, 100)}, {});
+    // Asked on the program's own connection, so the server answers after its requests.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t* c = x11->connection();
+    xcb_shape_get_rectangles_reply_t* shape = xcb_shape_get_rectangles_reply(
+        c, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING), nullptr);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(xcb_shape_get_rectangles_rectangles_length(shape), 50000);
+    std::free(shape);
+}
+
 }  // namespace sv
 
 int main(int argc, char** argv) {
@@ -811,7 +843,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     int result = 0;
     {
-        QGuiApplication app(argc, argv);
+        QApplication app(argc, argv);
         result = RUN_ALL_TESTS();
     }
     kill(xvfb, SIGTERM);
