@@ -303,29 +303,15 @@ protected:
                 return std::nullopt;
             return XSession::desktopColor;
         };
-        int wrong = 0;
-        std::string first;
-        const auto count = [&] {
-            const Image all = x().grab(x().screenRect());
-            wrong = 0;
-            first.clear();
-            for (int py = 0; py < all.area.h; ++py) {
-                for (int px = 0; px < all.area.w; ++px) {
-                    const auto want = expected(px, py);
-                    const std::uint32_t got = all.at(px, py);
-                    if (!want || got == *want ||
-                        (blended && Color::of(got).near(Color::of(*want), 6)))
-                        continue;
-                    if (wrong++ < 5) first += " " + at(px, py, got);
-                }
-            }
-            return wrong;
-        };
-        if (eventually([&] { return count() == 0; }, 5s)) return ::testing::AssertionSuccess();
+        const Misfits m = screenMisfits([&](int px, int py, std::uint32_t got) {
+            const auto want = expected(px, py);
+            return !want || got == *want || (blended && Color::of(got).near(Color::of(*want), 6));
+        });
+        if (m.count == 0) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-               << wrong << " pixels away from the ink differ from what lies below ("
+               << m.count << " pixels away from the ink differ from what lies below ("
                << toString(desktop())
-               << " for the desktop, #FFFFFF in the window); the first:" << first;
+               << " for the desktop, #FFFFFF in the window); the first:" << m.first;
     }
 
     // Across the middle of a highlighter stroke drawn over white, what it marks shows through:

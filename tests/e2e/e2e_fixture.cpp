@@ -257,6 +257,26 @@ std::string name(const Pt& p) {
            << "not the desktop (" << toString(desktop()) << ") near" << wrong;
 }
 
+SessionTest::Misfits SessionTest::screenMisfits(
+    const std::function<bool(int, int, std::uint32_t)>& fits) {
+    Misfits m;
+    const auto count = [&] {
+        const Image all = x().grab(x().screenRect());
+        m = {};
+        for (int py = 0; py < all.area.h; ++py) {
+            for (int px = 0; px < all.area.w; ++px) {
+                const std::uint32_t pixel = all.at(px, py);
+                if (fits(px, py, pixel)) continue;
+                if (m.count++ < 5)
+                    m.first += " " + name({px, py}) + "=" + toString(Color::of(pixel));
+            }
+        }
+        return m.count;
+    };
+    eventually([&] { return count() == 0; }, 5s);
+    return m;
+}
+
 ::testing::AssertionResult SessionTest::desktopEventually(const std::vector<Pt>& points,
                                                           int radius) {
     if (eventually([&] { return static_cast<bool>(desktopNow(points, radius)); })) {

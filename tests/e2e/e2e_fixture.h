@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,14 @@ protected:
     static std::string artifact(const std::string& fileName);
     static Color desktop() { return Color::of(XSession::desktopColor); }
     static bool looksLikeDesktop(std::uint32_t pixel);
+
+    // Pixels of the whole screen that `fits` rejects, once none are left or after 5 s: how many
+    // there were at the last look, and the first few as "(x,y)=#RRGGBB".
+    struct Misfits {
+        int count = 0;
+        std::string first;
+    };
+    Misfits screenMisfits(const std::function<bool(int x, int y, std::uint32_t pixel)>& fits);
 
     // The toolbar's panel, once it has the given size (the full bar by default).
     ::testing::AssertionResult toolbarPanel(Rect& out, int w = toolbar::barWidth,

@@ -38,26 +38,11 @@ TEST_F(InkTest, PenDragDrawsEightPixelsOfRedAndTheDesktopShowsEverywhereElse) {
             return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
         });
     };
-    int wrong = 0;
-    std::string first;
-    const auto count = [&] {
-        const Image all = x().grab(x().screenRect());
-        wrong = 0;
-        first.clear();
-        for (int py = 0; py < all.area.h; ++py) {
-            for (int px = 0; px < all.area.w; ++px) {
-                if (looksLikeDesktop(all.at(px, py)) || skipped(px, py)) continue;
-                if (wrong++ == 0) {
-                    first = "(" + std::to_string(px) + "," + std::to_string(py) + ") is " +
-                            toString(Color::of(all.at(px, py))) + ", desktop " +
-                            toString(desktop());
-                }
-            }
-        }
-        return wrong;
-    };
-    eventually([&] { return count() == 0; }, 5s);
-    EXPECT_EQ(wrong, 0) << "pixels away from the stroke differ from the desktop; first: " << first;
+    const Misfits m = screenMisfits([&](int px, int py, std::uint32_t pixel) {
+        return looksLikeDesktop(pixel) || skipped(px, py);
+    });
+    EXPECT_EQ(m.count, 0) << "pixels away from the stroke differ from the desktop ("
+                          << toString(desktop()) << "); the first:" << m.first;
 }
 
 // Each spike's tip is one motion event; losing or merging any of them flattens that spike.
