@@ -15,6 +15,23 @@
 
 namespace sv {
 
+namespace {
+
+// Room kept for a panel along the top and the bottom edge that the desktop does not list: the
+// panels of Wayland desktops are 24 to 44 points high.
+constexpr int unlistedPanelRoom = 48;
+
+// The part of the screen the toolbar may use, in the docking space: the work area, and where
+// the desktop may hide its panels from us, not the top and bottom edges either.
+Rect usableArea(QScreen* screen) {
+    QRect area = screen->availableGeometry();
+    if (area == screen->geometry() && WindowSystem::instance().panelsMayBeUnlisted())
+        area.adjust(0, unlistedPanelRoom, 0, -unlistedPanelRoom);
+    return ScreenSpace::toUp(QRectF(area));
+}
+
+}  // namespace
+
 ToolbarPlacement::ToolbarPlacement(ToolbarModel* model, QObject* parent)
     : QObject(parent), model_(model) {}
 
@@ -63,7 +80,7 @@ void ToolbarPlacement::refit() {
     if (fitting.width() <= 0) return;
     QScreen* screen = currentScreen();
     if (!screen) return;
-    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    const Rect visible = usableArea(screen);
     const Rect next = Placement::fit({double(fitting.width()), double(fitting.height())}, frame(),
                                      visible, model_->dock(), center_);
     const QRect rounded = ScreenSpace::toDownRounded(next);
@@ -75,7 +92,7 @@ void ToolbarPlacement::refit() {
 void ToolbarPlacement::relayout() {
     QScreen* screen = currentScreen();
     if (!screen) return;
-    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    const Rect visible = usableArea(screen);
     if (auto s = Placement::scaleFor(model_->collapsed(), model_->natural(), model_->horizontal(),
                                      visible, model_->scale())) {
         model_->setScale(*s);
@@ -110,7 +127,7 @@ void ToolbarPlacement::dragFinished() {
     if (!panel_) return;
     QScreen* screen = currentScreen();
     if (!screen) return;
-    const Rect visible = ScreenSpace::toUp(QRectF(screen->availableGeometry()));
+    const Rect visible = usableArea(screen);
     model_->setDock(Placement::dropSide(frame(), visible));
     center_ = false;
     refit();

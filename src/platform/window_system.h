@@ -66,6 +66,11 @@ public:
     // holes. Off: they reach whatever is below again.
     virtual void catchPointer(QWidget* window, QWidget* cursorFrom, bool on) = 0;
 
+    // Whether the desktop may lay panels along screen edges without the work area saying so:
+    // a Wayland compositor draws its own panels, and X programs on its XWayland do not always
+    // learn where they are.
+    virtual bool panelsMayBeUnlisted() = 0;
+
     // Sends queued requests now: with Qt's GLib loop an unflushed restack can wait for the
     // next input event.
     virtual void flush() = 0;
@@ -84,6 +89,7 @@ public:
     void setShaped(QWidget*, bool) override {}
     void reshape(QWidget*, const std::vector<QRect>&, const std::vector<QRect>&) override {}
     void catchPointer(QWidget*, QWidget*, bool) override {}
+    bool panelsMayBeUnlisted() override { return false; }
     void flush() override {}
 };
 

@@ -2,6 +2,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcbext.h>
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/pointer_trail.h"
 #include "platform/window_system.h"
 #include "platform/xcb_util.h"
 
@@ -341,6 +344,9 @@ public:
                 nullptr));
             if (version) xfixesEvent_ = x->first_event + XCB_XFIXES_SELECTION_NOTIFY;
         }
+        if (const xcb_query_extension_reply_t* x = xcb_get_extension_data(c_, &xcb_input_id);
+            x && x->present)
+            xinputOpcode_ = x->major_opcode;
         QCoreApplication::instance()->installNativeEventFilter(this);
         growthPoll_.setInterval(4);
         QObject::connect(&growthPoll_, &QTimer::timeout, this, [this] { sendWaitingGrowth(); });
@@ -483,6 +489,23 @@ public:
         xcb_flush(c_);
     }
 
+    bool panelsMayBeUnlisted() override {
+        // XWayland names its outputs XWAYLAND0, XWAYLAND1, …; newer ones announce an extension
+        // of that name as well.
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (std::any_of(screens.begin(), screens.end(), [](const QScreen* s) {
+                return s->name().startsWith(QLatin1String("XWAYLAND"));
+            }))
+            return true;
+        if (!xwayland_) {
+            const char name[] = "XWAYLAND";
+            Reply<xcb_query_extension_reply_t> r(xcb_query_extension_reply(
+                c_, xcb_query_extension(c_, sizeof name - 1, name), nullptr));
+            xwayland_ = r && r->present;
+        }
+        return *xwayland_;
+    }
+
     void flush() override { xcb_flush(c_); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -512,6 +535,11 @@ public:
                         buttonsOf(m->state), m->state, m->time);
                 return true;
             }
+            case XCB_GE_GENERIC:
+                if (xinputOpcode_ &&
+                    reinterpret_cast<const xcb_ge_generic_event_t*>(e)->extension == *xinputOpcode_)
+                    followPointer(static_cast<xcb_generic_event_t*>(message));
+                return false;
             case XCB_EXPOSE: {
                 const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
                 const auto it = grown_.find(x->window);
@@ -556,6 +584,83 @@ public:
     }
 
 private:
+    // Keeps the trail of the pointer, and puts a press that happened elsewhere than reported
+    // (and the rest of its gesture) where it happened, before Qt reads the event.
+    void followPointer(xcb_generic_event_t* e) {
+        const auto type = reinterpret_cast<const xcb_ge_generic_event_t*>(e)->event_type;
+        switch (type) {
+            case XCB_INPUT_ENTER:
+            case XCB_INPUT_LEAVE: {
+                const auto* c = reinterpret_cast<const xcb_input_enter_event_t*>(e);
+                if (fromSlave(c->deviceid, c->sourceid)) return;
+                if (type == XCB_INPUT_ENTER) {
+                    trail_.entered(c->time);
+                } else {
+                    trail_.left(c->time);
+                }
+                return;
+            }
+            case XCB_INPUT_MOTION:
+            case XCB_INPUT_BUTTON_PRESS:
+            case XCB_INPUT_BUTTON_RELEASE:
+                break;
+            default:
+                return;
+        }
+        auto* p = reinterpret_cast<xcb_input_button_press_event_t*>(e);
+        if (fromSlave(p->deviceid, p->sourceid)) return;
+        const QPoint root(p->root_x >> 16, p->root_y >> 16);
+        if (type == XCB_INPUT_MOTION) {
+            trail_.moved(root);
+            if (moved_) moved_->still.reset();
+        } else if (type == XCB_INPUT_BUTTON_PRESS && !moved_) {
+            if (const auto at = trail_.pressedAt(root, p->time)) moved_ = movedGesture(*p, *at);
+        }
+        if (!moved_) return;
+        const QPoint at = moved_->still.value_or(root);
+        p->event = moved_->window;
+        p->child = XCB_NONE;
+        p->root_x = at.x() * 65536;
+        p->root_y = at.y() * 65536;
+        p->event_x = (at.x() - moved_->origin.x()) * 65536;
+        p->event_y = (at.y() - moved_->origin.y()) * 65536;
+        if (type == XCB_INPUT_BUTTON_RELEASE && p->detail == moved_->button) moved_.reset();
+    }
+
+    // Qt reads the pointer's master device; it also hears the physical device behind it, whose
+    // events carry their own device as the source.
+    static bool fromSlave(xcb_input_device_id_t device, xcb_input_device_id_t source) {
+        return device == source;
+    }
+
+    // A gesture whose press is moved to `at`: to our window there, or else the one reported.
+    struct MovedGesture {
+        xcb_window_t window = XCB_NONE;
+        QPoint origin;                // the window's, in root coordinates
+        std::optional<QPoint> still;  // where it is until the pointer moves
+        std::uint32_t button = 0;
+    };
+    MovedGesture movedGesture(const xcb_input_button_press_event_t& press, QPoint at) {
+        MovedGesture g{press.event, {}, at, press.detail};
+        Reply<xcb_translate_coordinates_reply_t> under(xcb_translate_coordinates_reply(
+            c_,
+            xcb_translate_coordinates(c_, root_, root_, static_cast<int16_t>(at.x()),
+                                      static_cast<int16_t>(at.y())),
+            nullptr));
+        if (under && under->child != XCB_NONE && isOurs(under->child)) g.window = under->child;
+        Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+            c_, xcb_translate_coordinates(c_, g.window, root_, 0, 0), nullptr));
+        if (origin) g.origin = {origin->dst_x, origin->dst_y};
+        return g;
+    }
+
+    static bool isOurs(xcb_window_t w) {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.begin(), windows.end(), [w](const QWindow* q) {
+            return q->handle() && static_cast<xcb_window_t>(q->winId()) == w;
+        });
+    }
+
     // An invisible window right below a shaped one that takes the pointer where the shape has
     // holes, and hands what it gets to the shaped window.
     struct Catcher {
@@ -687,6 +792,10 @@ private:
     std::map<xcb_window_t, unsigned> grown_;
     std::map<xcb_window_t, Growth> growth_;
     QTimer growthPoll_;
+    std::optional<bool> xwayland_;  // whether the server is XWayland, once asked
+    std::optional<std::uint8_t> xinputOpcode_;
+    PointerTrail trail_;
+    std::optional<MovedGesture> moved_;  // a gesture under way whose press was moved
 };
 
 }  // namespace

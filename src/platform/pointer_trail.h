@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPoint>
+#include <cstdint>
+#include <optional>
+
+namespace sv {
+
+// Where the pointer really is when a button goes down, from the pointer events of our windows
+// and the server's times.
+//
+// XWayland does not always report a press where the compositor's pointer is. Under some
+// compositors it moves its own pointer at a press, with a leave and an enter (at a window's
+// corner) at the very time of the press, or between two motions without a motion event, and
+// reports the press and its release at that made-up place; the next motion is right again. A
+// real pointer does not move without a motion event, so a press that disagrees with the last
+// motion happened where that motion was, unless the pointer has left our windows and come back
+// since.
+class PointerTrail {
+public:
+    // Root coordinates; times in the server's milliseconds.
+    void moved(QPoint root);
+    void left(std::uint32_t time);
+    void entered(std::uint32_t time);
+    // Where a press reported at `root` at `time` happened, when somewhere else.
+    std::optional<QPoint> pressedAt(QPoint root, std::uint32_t time) const;
+
+private:
+    std::optional<QPoint> last_;  // the last motion
+    // Crossings since the last motion.
+    std::optional<std::uint32_t> leftAt_, enteredAt_;
+};
+
+}  // namespace sv
