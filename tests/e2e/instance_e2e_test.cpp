@@ -40,7 +40,7 @@ protected:
         EnvChanges env = program().env();
         env["XDG_CONFIG_HOME"] = config.path();
         const std::string log = logs.path() + "/sketchveil.log";
-        Process second({SKETCHVEIL_EXE}, {env, log, -1});
+        Process second({SKETCHVEIL_EXE}, {env, log, -1, {}});
         Ended ended;
         if (eventually([&] { return !second.running(); }, 20s)) ended.status = second.status();
         ended.log = readFile(log);

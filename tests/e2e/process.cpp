@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -50,12 +51,18 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 // Everything the child does between fork and exec: only async-signal-safe calls.
 [[noreturn]] void becomeChild(pid_t parent, char* const* argv, char* const* envp,
-                              const char* logPath, int inheritFd) {
-    // The test may die by a signal or a crash; its helpers must not outlive it.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
+                              const char* logPath, int inheritFd, const std::optional<User>& user) {
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(logPath, O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (user) {
+        if (setgroups(0, nullptr) != 0 || setresgid(user->gid, user->gid, user->gid) != 0 ||
+            setresuid(user->uid, user->uid, user->uid) != 0)
+            _exit(126);
+    }
+    // The test may die by a signal or a crash; its helpers must not outlive it. Set after the
+    // change of user, which clears it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     if (in >= 0) dup2(in, 0);
     if (out >= 0) {
         dup2(out, 1);
@@ -84,7 +91,8 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed: " + std::string(std::strerror(errno)));
     if (pid_ == 0)
-        becomeChild(parent, argp.data(), envp.data(), logPath.c_str(), options.inheritFd);
+        becomeChild(parent, argp.data(), envp.data(), logPath.c_str(), options.inheritFd,
+                    options.user);
 }
 
 Process::~Process() {
@@ -129,8 +137,8 @@ void Process::stop(std::chrono::milliseconds grace) {
 }
 
 int runCommand(const std::vector<std::string>& argv, const EnvChanges& env,
-               std::chrono::milliseconds timeout) {
-    Process p(argv, {env, {}, -1});
+               std::chrono::milliseconds timeout, const std::optional<User>& user) {
+    Process p(argv, {env, {}, -1, user});
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (p.running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -148,6 +156,16 @@ TempDir::TempDir(const std::string& prefix) {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed: " + std::string(std::strerror(errno)));
     path_ = pattern;
+}
+
+void TempDir::giveTo(const User& user) const {
+    const auto give = [&](const std::filesystem::path& p) {
+        if (lchown(p.c_str(), user.uid, user.gid) != 0)
+            throw std::runtime_error("chown " + p.string() + ": " + std::strerror(errno));
+    };
+    give(path_);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
+        give(entry.path());
 }
 
 TempDir::~TempDir() {

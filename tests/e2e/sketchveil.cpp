@@ -19,26 +19,44 @@ bool byPosition(const Rect& a, const Rect& b) {
 
 Sketchveil::Sketchveil(XSession& session, const QJsonObject& settings,
                        std::shared_ptr<TempDir> runtime)
-    : session_(session),
+    : x_(session.x()),
       runtime_(runtime ? std::move(runtime) : std::make_shared<TempDir>("sketchveil-runtime")),
-      logPath_(config_.path() + "/sketchveil.log") {
+      logPath_(config_.path() + "/sketchveil.log"),
+      env_(session.env()) {
+    start(SKETCHVEIL_EXE, settings, std::nullopt);
+}
+
+Sketchveil::Sketchveil(XClient& x, const EnvChanges& env, const std::optional<User>& user,
+                       const std::string& executable, const QJsonObject& settings)
+    : x_(x),
+      runtime_(std::make_shared<TempDir>("sketchveil-runtime")),
+      logPath_(config_.path() + "/sketchveil.log"),
+      env_(env) {
+    start(executable, settings, user);
+}
+
+void Sketchveil::start(const std::string& executable, const QJsonObject& settings,
+                       const std::optional<User>& user) {
     if (!settings.isEmpty()) {
         std::filesystem::create_directories(std::filesystem::path(settingsPath()).parent_path());
         std::ofstream(settingsPath()) << QJsonDocument(settings).toJson().toStdString();
     }
-    env_ = session.env();
+    if (user) {
+        config_.giveTo(*user);
+        runtime_->giveTo(*user);
+    }
     env_["XDG_CONFIG_HOME"] = config_.path();
     env_["XDG_RUNTIME_DIR"] = runtime_->path();
     // The program picks the X11 platform itself; a platform chosen for other tests must not leak
     // in.
     env_["QT_QPA_PLATFORM"] = std::nullopt;
-    process_ = Process({SKETCHVEIL_EXE}, {env_, logPath_, -1});
+    process_ = Process({executable}, {env_, logPath_, -1, user});
 }
 
 Sketchveil::~Sketchveil() {
     process_.stop();
     // The server drops a client's windows when it goes; the next program must not find these.
-    eventually([&] { return session_.x().overlays().empty(); }, 5s);
+    eventually([&] { return x_.overlays().empty(); }, 5s);
 }
 
 bool Sketchveil::waitForOverlays(const std::vector<Rect>& screens,
@@ -48,7 +66,7 @@ bool Sketchveil::waitForOverlays(const std::vector<Rect>& screens,
     return eventually(
         [&] {
             std::vector<Rect> shown;
-            for (const WindowInfo& o : session_.x().viewableOverlays())
+            for (const WindowInfo& o : x_.viewableOverlays())
                 shown.push_back(o.geometry);
             std::sort(shown.begin(), shown.end(), byPosition);
             return shown == wanted;

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ public:
     // its XDG_RUNTIME_DIR, a new one when null; programs that share one find each other there.
     explicit Sketchveil(XSession& session, const QJsonObject& settings = {},
                         std::shared_ptr<TempDir> runtime = nullptr);
+    // On any X server: `x` is a connection to it for inspection, `env` what the program finds
+    // there (its display, at least), `user` whom it runs as (the test's own user when empty),
+    // `executable` the program's file.
+    Sketchveil(XClient& x, const EnvChanges& env, const std::optional<User>& user,
+               const std::string& executable, const QJsonObject& settings = {});
     ~Sketchveil();
 
     // Waits until there is one viewable overlay on each of `screens`, and no other.
@@ -38,7 +44,10 @@ public:
     QJsonObject settings() const;
 
 private:
-    XSession& session_;
+    void start(const std::string& executable, const QJsonObject& settings,
+               const std::optional<User>& user);
+
+    XClient& x_;
     TempDir config_{"sketchveil-config"};
     std::shared_ptr<TempDir> runtime_;
     std::string logPath_;

@@ -90,6 +90,8 @@ std::string toString(Desktop desktop) {
             return "kwin_x11";
         case Desktop::i3:
             return "i3";
+        case Desktop::none:
+            return "none";
     }
     return "unknown";
 }
@@ -119,7 +121,7 @@ void XSession::startXvfb(int width, int height) {
     // Xvfb writes its display number to the descriptor once it accepts connections.
     xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(pipe.writeEnd), "-screen", "0", screen,
                      "-nolisten", "tcp", "-noreset"},
-                    {{}, dir() + "/xvfb.log", pipe.writeEnd});
+                    {{}, dir() + "/xvfb.log", pipe.writeEnd, {}});
     pipe.closeWrite();
     const std::string number = readLine(pipe.readEnd, 20s);
     if (number.empty())
@@ -149,7 +151,7 @@ void XSession::startSessionBus() {
     Pipe pipe;
     bus_ = Process({"dbus-daemon", "--config-file=" + config, "--nofork", "--nopidfile",
                     "--print-address=" + std::to_string(pipe.writeEnd)},
-                   {desktopEnv_, dir() + "/dbus.log", pipe.writeEnd});
+                   {desktopEnv_, dir() + "/dbus.log", pipe.writeEnd, {}});
     pipe.closeWrite();
     busAddress_ = readLine(pipe.readEnd, 20s);
     if (busAddress_.empty())
@@ -158,7 +160,7 @@ void XSession::startSessionBus() {
 }
 
 void XSession::startXfconfd() {
-    xfconfd_ = Process({xfconfdPath()}, {desktopEnv_, dir() + "/xfconfd.log", -1});
+    xfconfd_ = Process({xfconfdPath()}, {desktopEnv_, dir() + "/xfconfd.log", -1, {}});
     // Ready once it owns its name on the bus; xfwm4 reads its settings from there.
     const std::vector<std::string> ask{"dbus-send",
                                        "--session",
@@ -187,10 +189,13 @@ void XSession::startDesktop() {
         EnvChanges env = desktopEnv_;
         for (const auto& [name, value] : extra)
             env[name] = value;
-        slot = Process(argv, {env, dir() + "/" + part + ".log", -1});
+        slot = Process(argv, {env, dir() + "/" + part + ".log", -1, {}});
     };
 
     switch (desktop_) {
+        case Desktop::none:
+            paintDesktop();
+            break;
         case Desktop::openboxPicom:
         case Desktop::openbox:
             start(windowManager_, "openbox", {"openbox", "--sm-disable"});
@@ -243,7 +248,7 @@ bool XSession::composited() {
 void XSession::startCompositor() {
     if (compositor_.running()) return;
     compositor_ = Process({"picom", "--config", "/dev/null", "--backend", "xrender"},
-                          {desktopEnv_, dir() + "/picom.log", -1});
+                          {desktopEnv_, dir() + "/picom.log", -1, {}});
     await([&] { return composited(); }, "picom");
 }
 
@@ -442,7 +447,7 @@ void XSession::startTrayHost() {
                              "panel_monitor = all\n"
                              "systray_padding = 0 2 4\n"
                              "systray_icon_size = 24\n";
-    tint2_ = Process({"tint2", "-c", config}, {desktopEnv_, dir() + "/tint2.log", -1});
+    tint2_ = Process({"tint2", "-c", config}, {desktopEnv_, dir() + "/tint2.log", -1, {}});
     if (!eventually([&] { return x_->selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_WINDOW_NONE; },
                     20s)) {
         throw std::runtime_error("tint2 did not take the tray: " + readFile(dir() + "/tint2.log"));

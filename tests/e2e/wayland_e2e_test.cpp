@@ -1,0 +1,348 @@
+// The real program on the XWayland of Wayland compositors, each nested in an X server of its own
+// and started once for all its cases. The pointer and the keyboard are driven on the outer
+// server, so the compositor gets them as it gets a mouse's and a keyboard's, and XWayland turns
+// them into X events its own way: that is what users meet, and what XTEST sent straight to
+// XWayland hides. What the user sees is read from the outer server's screen.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "e2e_fixture.h"
+#include "wayland_session.h"
+
+namespace sv::e2e {
+namespace {
+
+// A straight stroke as dragged, and how far its ink may reach from the line: half the pen's
+// width, a pixel of anti-aliasing and one for where pixel centres fall.
+struct Segment {
+    Pt from, to;
+    bool reaches(int px, int py, int width) const {
+        const double cx = px + 0.5, cy = py + 0.5, dx = to.x - from.x, dy = to.y - from.y;
+        const double along =
+            std::clamp(((cx - from.x) * dx + (cy - from.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(cx - (from.x + along * dx), cy - (from.y + along * dy)) <=
+               width / 2.0 + 2;
+    }
+};
+constexpr int penWidth = 8;
+
+bool inside(const Rect& r, int px, int py) {
+    return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
+}
+
+// The clear button: the last rows of the card are undo / redo, clear / hide, settings / quit.
+constexpr Pt clear{30, 800};
+
+// A plain X window, to take the focus. Not every compositor frames X windows (wlroots' do not),
+// so unlike TestWindow it is not waited for in a frame.
+class PlainWindow {
+public:
+    PlainWindow(XClient& x, const Rect& r) : x_(x), id_(xcb_generate_id(x.connection())) {
+        xcb_connection_t* c = x.connection();
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, x.root(), static_cast<int16_t>(r.x),
+                          static_cast<int16_t>(r.y), static_cast<uint16_t>(r.w),
+                          static_cast<uint16_t>(r.h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          s->root_visual, XCB_CW_BACK_PIXEL, &s->white_pixel);
+        // Floating under sway's rule for the tests' windows.
+        const char wmClass[] = "sketchveil-e2e\0Sketchveil-e2e";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            sizeof wmClass, wmClass);
+        xcb_map_window(c, id_);
+        xcb_flush(c);
+    }
+    ~PlainWindow() {
+        xcb_destroy_window(x_.connection(), id_);
+        x_.sync();
+    }
+    PlainWindow(const PlainWindow&) = delete;
+    PlainWindow& operator=(const PlainWindow&) = delete;
+
+    xcb_window_t id() const { return id_; }
+    bool shown() { return x_.info(id_).viewable && x_.rootGeometry(id_).w > 0; }
+    Pt centre() {
+        const Rect r = x_.rootGeometry(id_);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+
+private:
+    XClient& x_;
+    xcb_window_t id_;
+};
+
+class WaylandTest : public ::testing::Test {
+protected:
+    static void startSession(Compositor compositor) {
+        try {
+            session_ = std::make_unique<WaylandSession>(compositor, 1920, 1080);
+        } catch (const std::exception& e) {
+            sessionError_ = e.what();
+        }
+    }
+    static void stopSession() { session_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(session_) << "no Wayland session: " << sessionError_;
+        ASSERT_NO_FATAL_FAILURE(launch());
+    }
+
+    void TearDown() override {
+        if (HasFailure() && session_) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string(info->test_suite_name()) + "." + info->name() + ".png";
+            std::replace(name.begin(), name.end(), '/', '-');
+            std::filesystem::create_directories(E2E_ARTIFACTS_DIR);
+            const std::string file = std::string(E2E_ARTIFACTS_DIR) + "/" + name;
+            if (outer().grab(outer().screenRect()).toQImage().save(QString::fromStdString(file)))
+                std::cerr << "screenshot: " << file << '\n';
+            if (program_)
+                std::cerr << "---- the program's output ----\n" << program_->log() << "----\n";
+            const std::string log = session_->log();
+            std::cerr << "---- the compositor's log, last lines ----\n"
+                      << log.substr(log.size() > 1500 ? log.size() - 1500 : 0) << "----\n";
+        }
+        // Cleared with the toolbar's button before the program goes: weston may keep showing
+        // what a window showed after it has gone, until something else is drawn there.
+        if (Rect c; program_ && program_->running() && card(c)) {
+            clickByHand(toolbar::on(c, clear));
+            moveByHand(rest);
+            eventually([&] { return inkOutside(c).count == 0; }, 5s);
+        }
+        program_.reset();
+    }
+
+    XClient& outer() { return session_->outer(); }
+    XClient& inner() { return session_->inner(); }
+
+    // Where the pointer waits while nothing is drawn: on the overlay, away from the toolbar.
+    static constexpr Pt rest{1000, 1000};
+
+    void launch() {
+        moveByHand(rest);
+        program_ = std::make_unique<Sketchveil>(inner(), session_->env(), session_->user(),
+                                                session_->program());
+        ASSERT_TRUE(program_->waitForOverlays({inner().screenRect()}))
+            << "overlays: " << describe(inner().overlays()) << "; still running "
+            << program_->running() << "; output:\n"
+            << program_->log();
+        // The overlays appear before the shortcuts are grabbed; Ctrl+Shift+T is the last one.
+        KeyGrabber probe(session_->innerDisplay());
+        ASSERT_TRUE(eventually([&] {
+            return probe.heldByOthers(XK_t, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT);
+        })) << "the program never grabbed Ctrl+Shift+T";
+        ASSERT_TRUE(eventually([&] { return inner().cursor().showsPenColour(); }))
+            << "the pointer never showed the pen";
+    }
+
+    // The toolbar's card, the bar at full size, in screen coordinates.
+    ::testing::AssertionResult card(Rect& out) {
+        std::optional<WindowInfo> panel;
+        const bool shown = eventually([&] {
+            panel.reset();
+            for (xcb_window_t w : inner().rootChildren()) {
+                if (inner().title(w) != "Sketchveil toolbar") continue;
+                const WindowInfo i = inner().info(w);
+                if (i.viewable) panel = i;
+            }
+            return panel && panel->geometry.w == toolbar::barWidth &&
+                   panel->geometry.h == toolbar::barHeight;
+        });
+        if (!shown) {
+            return ::testing::AssertionFailure()
+                   << "no toolbar at full size; it is "
+                   << (panel ? toString(panel->geometry) : std::string("not shown"));
+        }
+        out = toolbar::cardOf(panel->geometry);
+        return ::testing::AssertionSuccess();
+    }
+
+    // The pointer moved as a hand moves it: each move arrives before the next.
+    void moveByHand(Pt to) {
+        outer().moveTo(to);
+        xcb_flush(outer().connection());
+        outer().sync();
+        std::this_thread::sleep_for(30ms);
+    }
+    void clickByHand(Pt at) {
+        moveByHand(at);
+        outer().button(true);
+        xcb_flush(outer().connection());
+        outer().sync();
+        std::this_thread::sleep_for(30ms);
+        outer().button(false);
+        xcb_flush(outer().connection());
+        outer().sync();
+    }
+
+    // Pixels of ink on the screen outside the toolbar's card and the pointer at rest: some
+    // compositors paint the pointer into the picture, and the pen's is a dot of the ink's colour.
+    // `expected` tells the pixels that may be ink.
+    struct Ink {
+        int count = 0;
+        std::string first;
+    };
+    Ink inkOutside(const Rect& card, const std::function<bool(int, int)>& expected = {}) {
+        const Rect pointer{rest.x - 24, rest.y - 24, 48, 48};
+        const Image all = outer().grab(outer().screenRect());
+        Ink out;
+        for (int py = 0; py < all.area.h; ++py) {
+            for (int px = 0; px < all.area.w; ++px) {
+                if (!isInk(all.at(px, py)) || inside(card, px, py) || inside(pointer, px, py) ||
+                    (expected && expected(px, py)))
+                    continue;
+                if (out.count++ < 5)
+                    out.first += " (" + std::to_string(px) + "," + std::to_string(py) + ")";
+            }
+        }
+        return out;
+    }
+
+    // Ink along every stroke, eventually, and nowhere else: a stroke that starts at a point that
+    // was never pressed shows as a line to it.
+    ::testing::AssertionResult inkExactlyAlong(const std::vector<Segment>& strokes) {
+        Rect c;
+        if (auto r = card(c); !r) return r;
+        moveByHand(rest);
+        std::string missing;
+        const bool drawn = eventually([&] {
+            missing.clear();
+            for (const Segment& s : strokes) {
+                for (const Pt& p : path(s.from, s.to, 40)) {
+                    if (outer().grab({p.x - 2, p.y - 2, 5, 5}).count(isInk) == 0)
+                        missing += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+                }
+            }
+            return missing.empty();
+        });
+        if (!drawn) return ::testing::AssertionFailure() << "no ink near" << missing;
+        const Ink stray = inkOutside(c, [&](int px, int py) {
+            return std::any_of(strokes.begin(), strokes.end(),
+                               [&](const Segment& s) { return s.reaches(px, py, penWidth); });
+        });
+        if (stray.count == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << stray.count << " pixels of ink away from the strokes, first at" << stray.first;
+    }
+
+    static inline std::unique_ptr<WaylandSession> session_;
+    static inline std::string sessionError_;
+    std::unique_ptr<Sketchveil> program_;
+};
+
+template <Compositor c>
+struct On {
+    static constexpr Compositor compositor = c;
+};
+using Compositors =
+    ::testing::Types<On<Compositor::sway>, On<Compositor::kwin>, On<Compositor::weston>>;
+struct CompositorName {
+    template <class T>
+    static std::string GetName(int) {
+        return toString(T::compositor);
+    }
+};
+
+// One suite per compositor: it starts once, before the suite's first case.
+template <class T>
+class OnWayland : public WaylandTest {
+protected:
+    static void SetUpTestSuite() { startSession(T::compositor); }
+    static void TearDownTestSuite() { stopSession(); }
+};
+TYPED_TEST_SUITE(OnWayland, Compositors, CompositorName);
+
+// Strokes with a click on the toolbar between them, as users draw: each starts where it was
+// pressed, and the click draws nothing. (Under sway XWayland reports a press on a window after
+// a press on another somewhere else: at a window's corner, or where the pointer never was.)
+TYPED_TEST(OnWayland, PenStrokesAreExactlyWhereTheDragWent) {
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    const std::vector<Segment> strokes{
+        {{600, 300}, {1400, 400}}, {{700, 700}, {1300, 600}}, {{500, 850}, {1500, 800}}};
+    for (const Segment& s : strokes) {
+        this->moveByHand({s.from.x - 40, s.from.y});
+        dragByHand(this->outer(), s.from, s.to);
+        this->clickByHand(toolbar::on(c, toolbar::pen));
+    }
+    EXPECT_TRUE(this->inkExactlyAlong(strokes));
+}
+
+// After a stroke, a click on the box tool selects it: the next drag draws a box, with ink along
+// its sides and none across it.
+TYPED_TEST(OnWayland, AClickOnAToolbarToolSelectsIt) {
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    const Segment first{{700, 200}, {1300, 200}};
+    dragByHand(this->outer(), first.from, first.to);
+    this->clickByHand(toolbar::on(c, toolbar::box));
+    this->moveByHand(this->rest);
+    ASSERT_TRUE(eventually([&] { return !this->inner().cursor().showsPenColour(); }, 5s))
+        << "the pointer still shows the pen after a click on the box tool";
+    const Pt a{700, 300}, b{1300, 700};
+    dragByHand(this->outer(), a, b);
+    EXPECT_TRUE(this->inkExactlyAlong(
+        {first, {a, {b.x, a.y}}, {{b.x, a.y}, b}, {b, {a.x, b.y}}, {{a.x, b.y}, a}}));
+}
+
+// In cursor mode a click reaches an X window, which takes the focus; a shortcut typed then
+// still reaches the program and brings the pen back. (Under sway XWayland may put the first
+// press after a crossing somewhere else; the next one is right.)
+TYPED_TEST(OnWayland, AShortcutWorksWhileAnXWindowHasTheFocus) {
+    PlainWindow window(this->inner(), {660, 340, 600, 400});
+    ASSERT_TRUE(eventually([&] { return window.shown(); })) << "the X window never showed";
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    const xcb_window_t overlay = this->inner().viewableOverlays().front().id;
+    this->clickByHand(toolbar::on(c, toolbar::cursor));
+    ASSERT_TRUE(eventually([&] { return this->inner().inputShapeEmpty(overlay); }))
+        << "the toolbar's cursor button kept drawing";
+    const auto focused = [&] { return this->inner().inputFocus() == window.id(); };
+    for (int attempt = 0; attempt < 3 && !eventually(focused, 1s); ++attempt)
+        this->clickByHand(window.centre());
+    ASSERT_TRUE(focused()) << "the X window did not take the focus";
+    this->moveByHand(this->rest);
+    this->outer().ctrlShift(XK_1);
+    EXPECT_TRUE(eventually([&] { return !this->inner().inputShapeEmpty(overlay); }))
+        << "Ctrl+Shift+1 did not bring the pen back while an X window had the focus";
+}
+
+// Every button can be pointed at: nothing of the desktop lies over the toolbar. The buttons in
+// the card's corners go first under a panel along an edge; each shows its tip when the pointer
+// rests right inside its outer corner, which only the toolbar itself can make happen.
+TYPED_TEST(OnWayland, EveryButtonOfTheToolbarCanBeReached) {
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    const auto tipShown = [&] {
+        for (xcb_window_t w : this->inner().rootChildren()) {
+            if (this->inner().title(w) == "Sketchveil tip" && this->inner().info(w).viewable)
+                return true;
+        }
+        return false;
+    };
+    // 6 inside each corner button's outer corner; buttons are 44 square from (8, 6), the last
+    // row 8 above the card's bottom.
+    for (const auto& [button, probe] :
+         {std::pair{"cursor", Pt{14, 12}}, std::pair{"tuck", Pt{90, 12}},
+          std::pair{"settings", Pt{14, 860}}, std::pair{"quit", Pt{90, 860}}}) {
+        SCOPED_TRACE(button);
+        this->moveByHand(this->rest);
+        ASSERT_TRUE(eventually([&] { return !tipShown(); }))
+            << "a tip stays after the pointer left";
+        const Pt at = toolbar::on(c, probe);
+        this->moveByHand(at);
+        EXPECT_TRUE(eventually(tipShown, 5s))
+            << "the " << button << " button shows no tip with the pointer at (" << at.x << ","
+            << at.y << ")";
+    }
+}
+
+}  // namespace
+}  // namespace sv::e2e
