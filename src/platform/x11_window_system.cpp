@@ -591,8 +591,8 @@ private:
         switch (type) {
             case XCB_INPUT_ENTER:
             case XCB_INPUT_LEAVE: {
+                // Only the master pointer's crossings reach us.
                 const auto* c = reinterpret_cast<const xcb_input_enter_event_t*>(e);
-                if (fromSlave(c->deviceid, c->sourceid)) return;
                 if (type == XCB_INPUT_ENTER) {
                     trail_.entered(c->time);
                 } else {
