@@ -292,19 +292,22 @@ TYPED_TEST(OnWayland, AClickOnAToolbarToolSelectsIt) {
         {first, {a, {b.x, a.y}}, {{b.x, a.y}, b}, {b, {a.x, b.y}}, {{a.x, b.y}, a}}));
 }
 
-// In cursor mode a click reaches an X window, which takes the focus; a shortcut typed then
-// still reaches the program and brings the pen back. (Under sway XWayland may put the first
-// press after a crossing somewhere else; the next one is right.)
+// With an X window focused (as it opens, or by a click in cursor mode), a shortcut typed still
+// reaches the program and brings the pen back. (Under sway XWayland may put the first press on
+// another client's window somewhere else; the next one is right.)
 TYPED_TEST(OnWayland, AShortcutWorksWhileAnXWindowHasTheFocus) {
     PlainWindow window(this->inner(), {660, 340, 600, 400});
     ASSERT_TRUE(eventually([&] { return window.shown(); })) << "the X window never showed";
+    // A compositor gives a new window the focus, and weston's window manager holds the pointer
+    // while it takes the window on: a click then goes to neither.
+    const auto focused = [&] { return this->inner().inputFocus() == window.id(); };
+    eventually(focused, 3s);
     Rect c;
     ASSERT_TRUE(this->card(c));
     const xcb_window_t overlay = this->inner().viewableOverlays().front().id;
     this->clickByHand(toolbar::on(c, toolbar::cursor));
     ASSERT_TRUE(eventually([&] { return this->inner().inputShapeEmpty(overlay); }))
         << "the toolbar's cursor button kept drawing";
-    const auto focused = [&] { return this->inner().inputFocus() == window.id(); };
     for (int attempt = 0; attempt < 3 && !eventually(focused, 1s); ++attempt)
         this->clickByHand(window.centre());
     ASSERT_TRUE(focused()) << "the X window did not take the focus";
