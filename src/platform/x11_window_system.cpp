@@ -613,7 +613,12 @@ private:
         if (type == XCB_INPUT_MOTION) {
             trail_.moved(root);
             if (moved_) moved_->still.reset();
-        } else if (type == XCB_INPUT_BUTTON_PRESS && !moved_) {
+            // A release we never saw (the server gave the pointer to another client) ends the
+            // gesture too.
+            if (moved_ && !buttonHeld(*p, moved_->button)) moved_.reset();
+        } else if (type == XCB_INPUT_BUTTON_PRESS && !moved_ &&
+                   !(p->flags & XCB_INPUT_POINTER_EVENT_FLAGS_POINTER_EMULATED)) {
+            // A touch's emulated press is where the finger is, whatever the pointer did.
             if (const auto at = trail_.pressedAt(root, p->time)) moved_ = movedGesture(*p, *at);
         }
         if (!moved_) return;
@@ -625,6 +630,12 @@ private:
         p->event_x = (at.x() - moved_->origin.x()) * 65536;
         p->event_y = (at.y() - moved_->origin.y()) * 65536;
         if (type == XCB_INPUT_BUTTON_RELEASE && p->detail == moved_->button) moved_.reset();
+    }
+
+    static bool buttonHeld(const xcb_input_button_press_event_t& e, std::uint32_t button) {
+        const int words = xcb_input_button_press_button_mask_length(&e);
+        const std::uint32_t* mask = xcb_input_button_press_button_mask(&e);
+        return int(button / 32) < words && (mask[button / 32] >> (button % 32)) & 1u;
     }
 
     // Qt reads the pointer's master device; it also hears the physical device behind it, whose
