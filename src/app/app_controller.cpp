@@ -399,7 +399,8 @@ void AppController::registerAll() {
         const auto it = settings_.hotkeys.find(a.id);
         if (it == settings_.hotkeys.end() || it->second.empty()) continue;
         const auto hotkey = Hotkey::parse(it->second);
-        const auto handle = hotkey ? hotkeys_->registerHotkey(*hotkey, next) : std::nullopt;
+        const auto handle =
+            hotkey ? hotkeys_->registerHotkey(*hotkey, next, {a.id, a.label}) : std::nullopt;
         if (!handle) {
             failedHotkeys_.push_back(a.label);
             continue;

@@ -20,7 +20,9 @@ public:
         std::uint32_t number;
     };
 
-    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number) override {
+    using HotkeyService::registerHotkey;
+    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number,
+                                         const HotkeyPurpose&) override {
         for (const Hotkey& r : refuse) {
             if (r == hotkey) return std::nullopt;
         }
