@@ -252,7 +252,15 @@ void AppController::openSettings() {
         // The overlays stop keeping its frame's area clear, whatever the window manager does.
         scheduleRaise();
     });
+    showDesktopTriggers();
     settingsWindow_->present();
+}
+
+void AppController::showDesktopTriggers() {
+    if (!settingsWindow_ || !hotkeys_->desktopOwnsTriggers()) return;
+    std::function<void()> configure;
+    if (hotkeys_->canConfigureTriggers()) configure = [this] { hotkeys_->configureTriggers(); };
+    settingsWindow_->view()->showDesktopTriggers(hotkeys_->desktopTriggers(), configure);
 }
 
 void AppController::showInk() {
@@ -399,7 +407,8 @@ void AppController::registerAll() {
         const auto it = settings_.hotkeys.find(a.id);
         if (it == settings_.hotkeys.end() || it->second.empty()) continue;
         const auto hotkey = Hotkey::parse(it->second);
-        const auto handle = hotkey ? hotkeys_->registerHotkey(*hotkey, next) : std::nullopt;
+        const auto handle =
+            hotkey ? hotkeys_->registerHotkey(*hotkey, next, {a.id, a.label}) : std::nullopt;
         if (!handle) {
             failedHotkeys_.push_back(a.label);
             continue;
@@ -413,6 +422,7 @@ void AppController::registerAll() {
 }
 
 void AppController::showUnavailable() {
+    showDesktopTriggers();
     if (!tray_) return;
     // Refused at registration, or registered but without a key since a keyboard change; in
     // table order.

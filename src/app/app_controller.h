@@ -119,6 +119,8 @@ private:
     void createToolbar();
     void connectToolbar(ToolbarRoot* root);
     void saveDock(Dock dock, Rect frame);
+    // The keys the desktop uses, in the settings window, where the desktop owns them.
+    void showDesktopTriggers();
     // The tray's tooltip lists the shortcuts that do not work now.
     void showUnavailable();
     // Hands the state to the overlays and the toolbar.

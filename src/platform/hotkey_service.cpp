@@ -1,16 +1,42 @@
 #include "platform/hotkey_service.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
+#include <cstdlib>
+#include <iostream>
 
+#include "platform/portal_hotkey_service.h"
 #include "platform/x11_hotkey_service.h"
 
 namespace sv {
 
-std::unique_ptr<HotkeyService> createHotkeyService() {
+namespace {
+
+std::unique_ptr<HotkeyService> platformService() {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (auto service = createX11HotkeyService()) return service;
     }
     return std::make_unique<NullHotkeyService>();
+}
+
+}  // namespace
+
+std::unique_ptr<HotkeyService> createHotkeyService() {
+    // X key grabs see keys only while an X client has the focus; in a Wayland session the
+    // desktop owns the keyboard and hands shortcuts out through its portal.
+    if (isWaylandSession()) {
+        const char* type = std::getenv("XDG_SESSION_TYPE");
+        const std::string why = type && std::string_view(type) == "wayland"
+                                    ? "this is a Wayland session (XDG_SESSION_TYPE)"
+                                    : "this is a Wayland session (WAYLAND_DISPLAY)";
+        return std::make_unique<PortalHotkeyService>(QDBusConnection::sessionBus(), platformService,
+                                                     why, PortalHotkeyService::Timeouts{});
+    }
+    auto service = platformService();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        std::cerr << "sketchveil: global shortcuts: X11 key grabs, because this is an X11 "
+                     "session\n";
+    return service;
 }
 
 }  // namespace sv

@@ -2,12 +2,20 @@
 
 #include <QObject>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "shortcuts/hotkey.h"
 
 namespace sv {
+
+// What a hot key is for: desktops that own the keys list shortcuts by id and description.
+struct HotkeyPurpose {
+    std::string id;
+    std::string description;
+};
 
 // System-wide hot keys. The controller's logic (numbers, actions, failures) lives above this;
 // a back end only grabs combinations and reports presses by number.
@@ -22,14 +30,30 @@ public:
     // Grabs the combination so that a press anywhere reports `number`. None when the system
     // refuses it: another client owns it, the key has no keycode on this keyboard, or this
     // process already holds the same combination.
-    virtual std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number) = 0;
+    virtual std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number,
+                                                 const HotkeyPurpose& purpose) = 0;
+    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number) {
+        return registerHotkey(hotkey, number, HotkeyPurpose{});
+    }
     virtual void unregisterHotkey(Handle handle) = 0;
     // Whether a registered hot key holds its key now: a keyboard change can take its key away
     // (and give it back) while it stays registered.
     virtual bool isActive(Handle) const { return true; }
 
+    // Where the desktop, not this program, decides which keys trigger the shortcuts: the
+    // combinations registered are only its preference.
+    virtual bool desktopOwnsTriggers() const { return false; }
+    // The desktop's trigger for each bound purpose id, in its own words ("Ctrl+Shift+D"); an id
+    // that is missing or empty has none.
+    virtual std::map<std::string, std::string> desktopTriggers() const { return {}; }
+    // Whether registering other combinations changes the desktop's triggers.
+    virtual bool followsNewCombinations() const { return true; }
+    // Whether the desktop has a dialog of its own to change them, and opening it.
+    virtual bool canConfigureTriggers() const { return false; }
+    virtual void configureTriggers() {}
+
 signals:
-    // Some registered hot key became active or inactive.
+    // Some registered hot key became active or inactive, or the desktop's triggers changed.
     void activeChanged();
     // Emitted from the platform's event dispatch; receivers connect queued.
     void pressed(std::uint32_t number);
@@ -39,14 +63,19 @@ signals:
 class NullHotkeyService final : public HotkeyService {
 public:
     using HotkeyService::HotkeyService;
-    std::optional<Handle> registerHotkey(const Hotkey&, std::uint32_t) override { return next_++; }
+    using HotkeyService::registerHotkey;
+    std::optional<Handle> registerHotkey(const Hotkey&, std::uint32_t,
+                                         const HotkeyPurpose&) override {
+        return next_++;
+    }
     void unregisterHotkey(Handle) override {}
 
 private:
     Handle next_ = 1;
 };
 
-// The X11 back end on the xcb platform, the null one elsewhere.
+// In a Wayland session the desktop's GlobalShortcuts portal, falling back to X11 key grabs when
+// it is missing or fails; the X11 back end on the xcb platform otherwise; the null one elsewhere.
 std::unique_ptr<HotkeyService> createHotkeyService();
 
 }  // namespace sv

@@ -148,7 +148,9 @@ public:
 
     bool valid() const { return keymap_ != nullptr; }
 
-    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number) override {
+    using HotkeyService::registerHotkey;
+    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number,
+                                         const HotkeyPurpose&) override {
         Registration r{hotkey, number, std::nullopt, 0};
         if (!grab(r)) return std::nullopt;
         const Handle handle = nextHandle_++;

@@ -50,6 +50,22 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
     intro->setWordWrap(true);
     outer->addWidget(intro);
 
+    desktopNote_ = new QLabel(QStringLiteral(
+        "In this session the desktop owns these shortcuts. Keys set here are only suggestions: "
+        "the desktop may keep keys of its own, shown under each action. Its own shortcut "
+        "settings change them."));
+    desktopNote_->setFont(fontOfSize(font(), 12));
+    desktopNote_->setWordWrap(true);
+    desktopNote_->hide();
+    outer->addWidget(desktopNote_);
+    configure_ = new QPushButton(QStringLiteral("Change them in the desktop's settings…"));
+    configure_->setAutoDefault(false);
+    configure_->hide();
+    connect(configure_, &QPushButton::clicked, this, [this] {
+        if (onConfigure_) onConfigure_();
+    });
+    outer->addWidget(configure_, 0, Qt::AlignLeft);
+
     auto* scroll = scroll_ = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -78,7 +94,13 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
         connect(clear, &QPushButton::clicked, this, [this, id] { clearRow(id); });
         row->addWidget(clear);
         rowsLayout->addLayout(row);
-        rows_.push_back({a.id, a.label, label, recorder, clear});
+        auto* desktop = new QLabel;
+        desktop->setFont(fontOfSize(font(), 11));
+        desktop->setForegroundRole(QPalette::PlaceholderText);
+        desktop->setContentsMargins(12, 0, 0, 4);
+        desktop->hide();
+        rowsLayout->addWidget(desktop);
+        rows_.push_back({a.id, a.label, label, recorder, clear, desktop});
     }
     rowsLayout->addStretch(1);
     scroll->setWidget(list);
@@ -129,6 +151,28 @@ QLabel* SettingsView::label(const std::string& id) const {
         if (r.id == id) return r.text;
     }
     return nullptr;
+}
+
+QLabel* SettingsView::desktopTrigger(const std::string& id) const {
+    for (const Row& r : rows_) {
+        if (r.id == id) return r.desktop;
+    }
+    return nullptr;
+}
+
+void SettingsView::showDesktopTriggers(const std::map<std::string, std::string>& triggers,
+                                       std::function<void()> configure) {
+    desktopNote_->show();
+    onConfigure_ = std::move(configure);
+    configure_->setVisible(static_cast<bool>(onConfigure_));
+    for (const Row& r : rows_) {
+        const auto it = triggers.find(r.id);
+        const bool has = it != triggers.end() && !it->second.empty();
+        r.desktop->setText(
+            has ? QStringLiteral("The desktop uses: %1").arg(QString::fromStdString(it->second))
+                : QStringLiteral("The desktop uses: no key"));
+        r.desktop->show();
+    }
 }
 
 RecorderField* SettingsView::recorder(const std::string& id) const {

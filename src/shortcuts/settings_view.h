@@ -40,6 +40,15 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* saveButton() const { return save_; }
 
+    // Where the desktop owns the keys: a note says so, each row shows the key the desktop
+    // uses for it (from `triggers`, by action id), and with `configure` a button opens the
+    // desktop's own dialog. Called again when the desktop's keys change.
+    void showDesktopTriggers(const std::map<std::string, std::string>& triggers,
+                             std::function<void()> configure);
+    QLabel* desktopNote() const { return desktopNote_; }
+    QLabel* desktopTrigger(const std::string& id) const;
+    QPushButton* configureButton() const { return configure_; }
+
     // Save with the draft, or Cancel.
     std::function<void(const Settings::HotkeyMap&)> onSave;
     std::function<void()> onCancel;
@@ -62,12 +71,16 @@ private:
         QLabel* text;
         RecorderField* recorder;
         QPushButton* clear;
+        QLabel* desktop;
     };
     std::vector<Row> rows_;
     std::vector<std::pair<std::string, std::string>> labels_;  // action ids and labels, table order
     Settings::HotkeyMap draft_;
     std::string message_;
     QLabel* messageLabel_;
+    QLabel* desktopNote_;
+    QPushButton* configure_;
+    std::function<void()> onConfigure_;
     QPushButton* reset_;
     QPushButton* cancel_;
     QPushButton* save_;

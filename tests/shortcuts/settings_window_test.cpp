@@ -234,6 +234,36 @@ TEST_F(SettingsWindowFlow, ReturnSavesAndEscapeCancelsWhileNoRecorderHasTheFocus
     }
 }
 
+TEST_F(SettingsWindowFlow, WhereTheDesktopOwnsTheKeysEachRowShowsItsKeyAndItsDialogOpens) {
+    // An X11 session: nothing about the desktop.
+    controller->openSettings();
+    EXPECT_TRUE(view()->desktopNote()->isHidden());
+    EXPECT_TRUE(view()->desktopTrigger("pen")->isHidden());
+    controller->settingsWindow()->close();
+    QApplication::processEvents();
+
+    hotkeys->desktop = std::map<std::string, std::string>{{"pen", "Meta+P"}, {"undo", ""}};
+    controller->openSettings();
+    EXPECT_FALSE(view()->desktopNote()->isHidden());
+    EXPECT_EQ(view()->desktopTrigger("pen")->text(), "The desktop uses: Meta+P");
+    EXPECT_EQ(view()->desktopTrigger("undo")->text(), "The desktop uses: no key");
+    EXPECT_EQ(view()->desktopTrigger("redo")->text(), "The desktop uses: no key");
+    EXPECT_TRUE(view()->configureButton()->isHidden());  // the desktop has no dialog
+    controller->settingsWindow()->close();
+    QApplication::processEvents();
+
+    hotkeys->configurable = true;
+    controller->openSettings();
+    ASSERT_FALSE(view()->configureButton()->isHidden());
+    view()->configureButton()->click();
+    EXPECT_EQ(hotkeys->configured, 1);
+    // The user changed a key in the desktop's dialog; the window follows.
+    hotkeys->setDesktopTriggers({{"pen", "Ctrl+Alt+P"}});
+    QApplication::processEvents();
+    EXPECT_EQ(view()->desktopTrigger("pen")->text(), "The desktop uses: Ctrl+Alt+P");
+    controller->settingsWindow()->close();
+}
+
 TEST_F(SettingsWindowFlow, EveryLabelFitsOnOneLineAtTheDefaultFontAndLarger) {
     const QFont original = QApplication::font();
     for (const double factor : {1.0, 1.25}) {

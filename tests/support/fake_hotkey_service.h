@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ public:
         std::uint32_t number;
     };
 
-    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number) override {
+    using HotkeyService::registerHotkey;
+    std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number,
+                                         const HotkeyPurpose&) override {
         for (const Hotkey& r : refuse) {
             if (r == hotkey) return std::nullopt;
         }
@@ -45,6 +48,19 @@ public:
         return true;
     }
 
+    bool desktopOwnsTriggers() const override { return desktop.has_value(); }
+    std::map<std::string, std::string> desktopTriggers() const override {
+        return desktop.value_or(std::map<std::string, std::string>{});
+    }
+    bool canConfigureTriggers() const override { return configurable; }
+    void configureTriggers() override { ++configured; }
+
+    // As when the desktop changes its keys.
+    void setDesktopTriggers(std::map<std::string, std::string> triggers) {
+        desktop = std::move(triggers);
+        emit activeChanged();
+    }
+
     // As after a keyboard change that takes these combinations' keys away (or gives them back).
     void setKeyless(std::vector<Hotkey> hotkeys) {
         keyless = std::move(hotkeys);
@@ -66,6 +82,10 @@ public:
     std::vector<Hotkey> keyless;
     std::map<Handle, Registration> active;
     std::vector<Registration> registered;  // every registration ever made, in order
+    // Set: the desktop owns the keys and uses these, by action id.
+    std::optional<std::map<std::string, std::string>> desktop;
+    bool configurable = false;
+    int configured = 0;
 
 private:
     std::vector<std::string>* log_;
