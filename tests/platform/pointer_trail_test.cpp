@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,6 +30,11 @@ struct Case {
     std::uint32_t time;
     std::optional<QPoint> happened;  // where the press happened, when not where it was reported
 };
+
+// Rows print as their names.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::optional<QPoint> place(const Case& c) {
     PointerTrail trail;
