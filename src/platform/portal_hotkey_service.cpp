@@ -51,7 +51,7 @@ const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcut
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 // A key let go and pressed again within this is the desktop's key repeat, not a person.
-constexpr qint64 kRepeatGapMs = 20;
+constexpr qint64 kRepeatGapMs = 5;
 // The session's name: desktops keep the user's choice of keys under it.
 constexpr const char* kSessionToken = "sketchveil";
 
@@ -123,15 +123,53 @@ private:
 
 }  // namespace
 
+namespace {
+
+// What Shift makes of a US key that is not a letter: a trigger names the symbol the keys give,
+// and desktops match Ctrl+Shift+1 as Ctrl and "!", Shift spent on the symbol.
+std::optional<std::string_view> usShifted(std::string_view keysym) {
+    static constexpr std::pair<std::string_view, std::string_view> table[] = {
+        {"1", "exclam"},
+        {"2", "at"},
+        {"3", "numbersign"},
+        {"4", "dollar"},
+        {"5", "percent"},
+        {"6", "asciicircum"},
+        {"7", "ampersand"},
+        {"8", "asterisk"},
+        {"9", "parenleft"},
+        {"0", "parenright"},
+        {"minus", "underscore"},
+        {"equal", "plus"},
+        {"bracketleft", "braceleft"},
+        {"bracketright", "braceright"},
+        {"backslash", "bar"},
+        {"semicolon", "colon"},
+        {"apostrophe", "quotedbl"},
+        {"grave", "asciitilde"},
+        {"comma", "less"},
+        {"period", "greater"},
+        {"slash", "question"},
+    };
+    for (const auto& [plain, shifted] : table) {
+        if (plain == keysym) return shifted;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> xdgTrigger(const Hotkey& hotkey) {
     const auto key = usKeysymNameForKeyCode(hotkey.keyCode);
     if (!key) return std::nullopt;
+    const bool shift = (hotkey.mods & Hotkey::shiftKey) != 0;
+    const auto shifted = shift ? usShifted(*key) : std::nullopt;
     std::string out;
     if (hotkey.mods & Hotkey::controlKey) out += "CTRL+";
     if (hotkey.mods & Hotkey::optionKey) out += "ALT+";
-    if (hotkey.mods & Hotkey::shiftKey) out += "SHIFT+";
+    if (shift && !shifted) out += "SHIFT+";
     if (hotkey.mods & Hotkey::cmdKey) out += "LOGO+";
-    return out + std::string(*key);
+    return out + std::string(shifted.value_or(*key));
 }
 
 bool isWaylandSession() {

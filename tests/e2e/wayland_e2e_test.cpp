@@ -133,13 +133,29 @@ protected:
             << "overlays: " << describe(inner().overlays()) << "; still running "
             << program_->running() << "; output:\n"
             << program_->log();
-        // The overlays appear before the shortcuts are grabbed; Ctrl+Shift+T is the last one.
-        KeyGrabber probe(session_->innerDisplay());
-        ASSERT_TRUE(eventually([&] {
-            return probe.heldByOthers(XK_t, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT);
-        })) << "the program never grabbed Ctrl+Shift+T";
+        // The shortcuts come after the overlays: through the desktop's portal where it has one,
+        // else as X key grabs, of which Ctrl+Shift+T is the last.
+        ASSERT_TRUE(eventually([&] { return shortcutsLine().has_value(); }))
+            << "the program never said how its shortcuts work:\n"
+            << program_->log();
+        if (shortcutsLine()->find("X11 key grabs") != std::string::npos) {
+            KeyGrabber probe(session_->innerDisplay());
+            ASSERT_TRUE(eventually([&] {
+                return probe.heldByOthers(XK_t, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT);
+            })) << "the program never grabbed Ctrl+Shift+T";
+        }
         ASSERT_TRUE(eventually([&] { return inner().cursor().showsPenColour(); }))
             << "the pointer never showed the pen";
+    }
+
+    // The program's line on how its global shortcuts work.
+    std::optional<std::string> shortcutsLine() const {
+        const std::string log = program_->log();
+        const auto at = log.find("sketchveil: global shortcuts: ");
+        if (at == std::string::npos) return std::nullopt;
+        const auto end = log.find('\n', at);
+        if (end == std::string::npos) return std::nullopt;
+        return log.substr(at, end - at);
     }
 
     // The toolbar's card, the bar at full size, in screen coordinates.
@@ -315,6 +331,53 @@ TYPED_TEST(OnWayland, AShortcutWorksWhileAnXWindowHasTheFocus) {
     this->outer().ctrlShift(XK_1);
     EXPECT_TRUE(eventually([&] { return !this->inner().inputShapeEmpty(overlay); }))
         << "Ctrl+Shift+1 did not bring the pen back while an X window had the focus";
+}
+
+// Where the desktop has a GlobalShortcuts portal (KDE), a shortcut works even while a native
+// Wayland window has the focus, which X key grabs never see: the desktop owns the key and tells
+// the program through the portal. Elsewhere the program says it fell back to key grabs.
+TYPED_TEST(OnWayland, AShortcutWorksWhileANativeWaylandWindowHasTheFocus) {
+    const std::string line = *this->shortcutsLine();
+    if (TypeParam::compositor != Compositor::kwin) {
+        EXPECT_NE(line.find("X11 key grabs, because the desktop's GlobalShortcuts portal"),
+                  std::string::npos)
+            << line;
+        GTEST_SKIP() << "no GlobalShortcuts portal on " << toString(TypeParam::compositor);
+    }
+    EXPECT_NE(line.find("through the desktop's GlobalShortcuts portal (version 1), because this "
+                        "is a Wayland session"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("the desktop bound 17 of 17"), std::string::npos) << line;
+
+    // Ink to hide.
+    const Segment stroke{{700, 250}, {1200, 250}};
+    dragByHand(this->outer(), stroke.from, stroke.to);
+    ASSERT_TRUE(this->inkExactlyAlong({stroke}));
+
+    // An X window takes the focus, then a native Wayland window takes it from it.
+    XClient& inner = this->inner();
+    const auto active = [&] {
+        return inner.windowProperty(inner.root(), "_NET_ACTIVE_WINDOW").value_or(0);
+    };
+    PlainWindow window(inner, {660, 340, 600, 400});
+    ASSERT_TRUE(eventually([&] { return active() == window.id(); }))
+        << "the X window never became active";
+    Process terminal = this->session_->startWaylandClient({"weston-terminal"});
+    ASSERT_TRUE(eventually([&] { return active() != window.id(); }, 20s))
+        << "the native window never took the focus";
+    ASSERT_TRUE(terminal.running());
+
+    const auto inkShown = [&] { return !inner.viewableOverlays().empty(); };
+    this->outer().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually([&] { return !inkShown(); }))
+        << "Ctrl+Shift+D did not hide the ink while a native window had the focus";
+    // A hand lets go and presses again: the desktop repeats a held key as a release and a
+    // press at once, which counts as holding.
+    std::this_thread::sleep_for(150ms);
+    this->outer().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually(inkShown)) << "a second Ctrl+Shift+D did not show the ink again";
+    terminal.stop();
 }
 
 // Every button can be pointed at: nothing of the desktop lies over the toolbar. The buttons in

@@ -61,6 +61,7 @@ WaylandSession::WaylandSession(Compositor compositor, int width, int height)
             // Settings of the desktop the tests run in must not leak in.
             {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
             {"WAYLAND_DISPLAY", std::nullopt},
+            {"XDG_CURRENT_DESKTOP", std::nullopt},
             {"XAUTHORITY", std::nullopt},
             {"QT_QPA_PLATFORM", std::nullopt},
             {"XDG_SESSION_TYPE", "wayland"}};
@@ -94,6 +95,12 @@ Process& WaylandSession::launch(Process& slot, const std::string& part,
         env[name] = value;
     slot = Process(argv, {env, dir_.path() + "/" + part + ".log", -1, user_});
     return slot;
+}
+
+Process WaylandSession::startWaylandClient(const std::vector<std::string>& argv) const {
+    EnvChanges env = this->env();
+    env["DISPLAY"] = std::nullopt;
+    return Process(argv, {env, "", -1, user_});
 }
 
 std::string WaylandSession::log() const {
@@ -171,6 +178,15 @@ void WaylandSession::startCompositor() {
                     return !innerDisplay_.empty() || !compositorProcess_.running();
                 },
                 60s);
+            if (innerDisplay_.empty()) break;
+            // As a Plasma session does: services the bus starts on demand (the desktop portal
+            // and KDE's side of it) find the compositor and know whose desktop this is.
+            env_["XDG_CURRENT_DESKTOP"] = "KDE";
+            if (runCommand({"dbus-update-activation-environment", "WAYLAND_DISPLAY=wayland-sv",
+                            "DISPLAY=" + innerDisplay_, "XDG_CURRENT_DESKTOP=KDE",
+                            "XDG_SESSION_TYPE=wayland"},
+                           env_, 10s, user_) != 0)
+                throw std::runtime_error("the session bus took no activation environment");
             break;
         }
         case Compositor::weston: {

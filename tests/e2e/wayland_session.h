@@ -48,6 +48,9 @@ public:
     const std::optional<User>& user() const { return user_; }
     // The program under test, where that user can run it.
     const std::string& program() const { return program_; }
+    // A native Wayland program on this desktop (no X display in its environment), stopped when
+    // the returned process goes.
+    Process startWaylandClient(const std::vector<std::string>& argv) const;
     // The compositor's log, for failure messages.
     std::string log() const;
 

@@ -295,14 +295,20 @@ protected:
     std::vector<HotkeyService::Handle> handles_;
 };
 
+// Shift on a key that is not a letter is spent on its symbol: desktops match Ctrl+Shift+1 as
+// Ctrl and "!".
 TEST(XdgTrigger, NamesModifiersAndTheKeysUsSymbol) {
-    for (const auto& [combo, expected] : std::vector<std::pair<const char*, std::string>>{
-             {"Ctrl+Shift+1", "CTRL+SHIFT+1"},
-             {"Ctrl+Alt+A", "CTRL+ALT+a"},
-             {"Shift+Cmd+Up", "SHIFT+LOGO+Up"},
-             {"Ctrl+Shift+[", "CTRL+SHIFT+bracketleft"},
-             {"Ctrl+F5", "CTRL+F5"},
-             {"Alt+PageDown", "ALT+Next"}})
+    for (const auto& [combo, expected] :
+         std::vector<std::pair<const char*, std::string>>{{"Ctrl+Alt+1", "CTRL+ALT+1"},
+                                                          {"Ctrl+Shift+1", "CTRL+exclam"},
+                                                          {"Ctrl+Shift+[", "CTRL+braceleft"},
+                                                          {"Ctrl+Shift+-", "CTRL+underscore"},
+                                                          {"Ctrl+Shift+D", "CTRL+SHIFT+d"},
+                                                          {"Ctrl+Alt+A", "CTRL+ALT+a"},
+                                                          {"Shift+Cmd+Up", "SHIFT+LOGO+Up"},
+                                                          {"Ctrl+Shift+Space", "CTRL+SHIFT+space"},
+                                                          {"Ctrl+F5", "CTRL+F5"},
+                                                          {"Alt+PageDown", "ALT+Next"}})
         EXPECT_EQ(xdgTrigger(key(combo)), expected) << combo;
 }
 
