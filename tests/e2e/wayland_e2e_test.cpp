@@ -257,8 +257,8 @@ template <Compositor c>
 struct On {
     static constexpr Compositor compositor = c;
 };
-using Compositors =
-    ::testing::Types<On<Compositor::sway>, On<Compositor::kwin>, On<Compositor::weston>>;
+using Compositors = ::testing::Types<On<Compositor::sway>, On<Compositor::kwin>,
+                                     On<Compositor::weston>, On<Compositor::gnome>>;
 struct CompositorName {
     template <class T>
     static std::string GetName(int) {

@@ -44,6 +44,8 @@ std::string toString(Compositor compositor) {
             return "kwin_wayland";
         case Compositor::weston:
             return "weston";
+        case Compositor::gnome:
+            return "gnome_shell";
     }
     return "unknown";
 }
@@ -86,6 +88,7 @@ WaylandSession::~WaylandSession() {
     inner_.reset();
     compositorProcess_.stop();
     bus_.stop();
+    systemBus_.stop();
 }
 
 Process& WaylandSession::launch(Process& slot, const std::string& part,
@@ -107,15 +110,15 @@ std::string WaylandSession::log() const {
     return readFile(dir_.path() + "/compositor.log");
 }
 
-void WaylandSession::startSessionBus() {
-    const std::string address = "unix:path=" + *env_["XDG_RUNTIME_DIR"] + "/bus";
-    launch(bus_, "dbus",
-           {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address});
-    const std::string socket = *env_["XDG_RUNTIME_DIR"] + "/bus";
+void WaylandSession::startBus(Process& slot, const std::string& name, const std::string& variable) {
+    const std::string socket = *env_["XDG_RUNTIME_DIR"] + "/" + name;
+    launch(
+        slot, name,
+        {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket});
     if (!eventually([&] { return std::filesystem::exists(socket); }, 20s))
-        throw std::runtime_error("the session bus did not start: " +
-                                 readFile(dir_.path() + "/dbus.log"));
-    env_["DBUS_SESSION_BUS_ADDRESS"] = address;
+        throw std::runtime_error("the " + name +
+                                 " did not start: " + readFile(dir_.path() + "/" + name + ".log"));
+    env_[variable] = "unix:path=" + socket;
 }
 
 void WaylandSession::startCompositor() {
@@ -150,7 +153,7 @@ void WaylandSession::startCompositor() {
             break;
         }
         case Compositor::kwin: {
-            startSessionBus();
+            startBus(bus_, "bus", "DBUS_SESSION_BUS_ADDRESS");
             // kwin_wayland carries a file capability that some containers refuse to execute; a
             // plain copy runs anywhere. It starts the given program once XWayland is up, with
             // XWayland's display in its environment.
@@ -204,17 +207,68 @@ void WaylandSession::startCompositor() {
             // weston's X11 back end moves its pointer by the outer pointer's steps, from where
             // its own starts: a step far beyond a corner stops it in that corner, and from then
             // on the two go together.
-            XClient& x = outer_.x();
-            x.moveTo(x.screenRect().w - 1, x.screenRect().h - 1);
-            x.sync();
-            std::this_thread::sleep_for(100ms);
-            x.moveTo(0, 0);
-            x.sync();
+            syncPointer({0, 0});
+            break;
+        }
+        case Compositor::gnome: {
+            // As a GNOME session has them: a system bus (a stand-in, for the services the shell
+            // asks there) and a session bus whose services know whose desktop this is.
+            env_["XDG_CURRENT_DESKTOP"] = "GNOME";
+            startBus(systemBus_, "system-bus", "DBUS_SYSTEM_BUS_ADDRESS");
+            startBus(bus_, "bus", "DBUS_SESSION_BUS_ADDRESS");
+            launch(compositorProcess_, "compositor",
+                   {"gnome-shell", "--nested", "--wayland", "--wayland-display", "wayland-sv"},
+                   {{"MUTTER_DEBUG_DUMMY_MODE_SPECS", w + "x" + h}});
+            const std::string logFile = dir_.path() + "/compositor.log";
+            const std::regex started("Using public X11 display (:[0-9]+)"),
+                ready("GNOME Shell started at");
+            eventually(
+                [&] {
+                    return std::regex_search(readFile(logFile), ready) ||
+                           !compositorProcess_.running();
+                },
+                60s);
+            innerDisplay_ = findInFile(logFile, started);
+            if (innerDisplay_.empty()) break;
+            // XWayland lets in only who holds the shell's cookie.
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(*env_["XDG_RUNTIME_DIR"])) {
+                if (entry.path().filename().string().rfind(".mutter-Xwaylandauth.", 0) == 0)
+                    env_["XAUTHORITY"] = entry.path().string();
+            }
+            // As it starts, the shell puts the outer pointer near the bottom right corner but shows
+            // its own in the top left one, until the outer pointer first moves: moved here, the
+            // two are one before any case's first press. It comes back to the middle rather than
+            // to the top left corner, where the shell would open its overview.
+            syncPointer({outer_.x().screenRect().w / 2, outer_.x().screenRect().h / 2});
+            // The shell starts in the overview, which lies over every window.
+            const std::string shell =
+                "gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell "
+                "--method org.freedesktop.DBus.Properties.";
+            const bool left = eventually(
+                [&] {
+                    return runCommand(
+                               {"sh", "-c",
+                                shell + "Set org.gnome.Shell OverviewActive '<false>' && " + shell +
+                                    "Get org.gnome.Shell OverviewActive | grep -q false"},
+                               env_, 10s, user_) == 0;
+                },
+                30s);
+            if (!left) throw std::runtime_error("GNOME Shell stayed in the overview: " + log());
             break;
         }
     }
     if (innerDisplay_.empty())
         throw std::runtime_error(toString(compositor_) + " did not start XWayland: " + log());
+}
+
+void WaylandSession::syncPointer(Pt back) {
+    XClient& x = outer_.x();
+    x.moveTo(x.screenRect().w - 1, x.screenRect().h - 1);
+    x.sync();
+    std::this_thread::sleep_for(100ms);
+    x.moveTo(back);
+    x.sync();
 }
 
 void WaylandSession::openInner() {

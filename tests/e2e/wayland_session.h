@@ -15,6 +15,7 @@ enum class Compositor {
     sway,    // wlroots, software rendering
     kwin,    // KDE's kwin_wayland, software OpenGL, on a session bus
     weston,  // the reference compositor, with its desktop shell's panel along the top
+    gnome,   // GNOME Shell, on a session bus and a stand-in system bus, with its top bar
 };
 // A name fit for a test's name.
 std::string toString(Compositor compositor);
@@ -25,8 +26,8 @@ std::string toString(Compositor compositor);
 // reaches X programs the way XWayland turns Wayland input into X events. The outer server's
 // root window shows what the compositor composed.
 //
-// sway refuses to run as root: a test running as root runs the compositor, its session bus and
-// the programs on it as an ordinary user. Everything it starts is stopped by pid when it goes.
+// sway refuses to run as root: a test running as root runs the compositor, its buses and the
+// programs on it as an ordinary user. Everything it starts is stopped by pid when it goes.
 // Throws std::runtime_error with the failing part's log when a part does not come up.
 class WaylandSession {
 public:
@@ -55,8 +56,12 @@ public:
     std::string log() const;
 
 private:
-    void startSessionBus();
+    // A private bus whose address goes into `variable` for everything started after it.
+    void startBus(Process& slot, const std::string& name, const std::string& variable);
     void startCompositor();
+    // Moves the outer pointer to the bottom right corner and then to `back`, so that the
+    // compositor's pointer, which may start elsewhere, goes with it from then on.
+    void syncPointer(Pt back);
     // Waits until XWayland answers and lets the test's user in.
     void openInner();
     Process& launch(Process& slot, const std::string& part, const std::vector<std::string>& argv,
@@ -69,7 +74,7 @@ private:
     EnvChanges env_;
     std::string innerDisplay_, waylandDisplay_, program_ = SKETCHVEIL_EXE;
     // In the order they start: the destructor stops them the other way round.
-    Process bus_, compositorProcess_;
+    Process systemBus_, bus_, compositorProcess_;
     std::unique_ptr<XClient> inner_;
 };
 
