@@ -76,6 +76,8 @@ void AppController::start() {
     std::cerr << "sketchveil: " << lookLine(compositing_, false) << '\n';
     TipController::shared().setShaped(!compositing_);
     buildActions();
+    // Keys first: a shortcut pressed the moment the first window shows must find its grab.
+    registerAll();
     rebuildOverlays();
     watchScreens();
     createToolbar();
@@ -97,7 +99,7 @@ void AppController::start() {
     connect(tray_.get(), &TrayIcon::clearRequested, this, &AppController::clear);
     connect(tray_.get(), &TrayIcon::settingsRequested, this, &AppController::openSettings);
     connect(tray_.get(), &TrayIcon::quitRequested, this, &AppController::quit);
-    registerAll();
+    showUnavailable();
 }
 
 void AppController::buildActions() {

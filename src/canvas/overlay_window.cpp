@@ -68,11 +68,13 @@ void OverlayWindow::setShaped(bool on) {
 }
 
 void OverlayWindow::updatePointerCatch() {
-    WindowSystem::instance().catchPointer(this, canvas_, shaped_ && isVisible() && !clickThrough_);
+    WindowSystem::instance().catchPointer(this, canvas_, isVisible() && !clickThrough_);
 }
 
 void OverlayWindow::orderFront() {
     if (!isVisible()) {
+        // The input window first: from the moment the overlay shows, its input goes there.
+        WindowSystem::instance().catchPointer(this, canvas_, !clickThrough_);
         show();
         applyClickThrough();
     }

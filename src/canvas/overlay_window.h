@@ -45,7 +45,9 @@ protected:
 
 private:
     void applyClickThrough();
-    // Whether presses through the shape's holes are caught: shaped, shown and drawing.
+    // Whether presses over the window go straight to the canvas: shown and drawing. Straight,
+    // because the window system's usual way to a widget costs more than drawing; through the
+    // shape's holes too, when shaped.
     void updatePointerCatch();
 
     CanvasView* canvas_;

@@ -61,10 +61,10 @@ public:
     virtual void reshape(QWidget* window, const std::vector<QRect>& removed,
                          const std::vector<QRect>& added) = 0;
 
-    // Presses, drags and releases that fall through the holes of a shaped window reach it all
-    // the same, as its own, with the cursor of `cursorFrom` (the window or a child) over the
-    // holes. Off: they reach whatever is below again.
-    virtual void catchPointer(QWidget* window, QWidget* cursorFrom, bool on) = 0;
+    // Presses, drags and releases anywhere over `window`, through the holes of its shape too,
+    // go straight to `receiver` (the window or a child), whose cursor shows there. Off: the
+    // window gets its own again.
+    virtual void catchPointer(QWidget* window, QWidget* receiver, bool on) = 0;
 
     // Whether the desktop may lay panels along screen edges without the work area saying so:
     // a Wayland compositor draws its own panels, and X programs on its XWayland do not always

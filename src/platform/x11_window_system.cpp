@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/pointer_trail.h"
@@ -87,7 +88,7 @@ bool overrideRedirect(const QWidget* w) {
            w->windowType() == Qt::ToolTip;
 }
 
-// `catcherOf` gives the input catcher right below a window of ours, or none.
+// `catcherOf` gives the input window right above a window of ours, or none.
 void keepOnTop(const std::vector<QWidget*>& levelOrder,
                const std::function<xcb_window_t(xcb_window_t)>& catcherOf) {
     xcb_connection_t* c = connection();
@@ -109,9 +110,9 @@ void keepOnTop(const std::vector<QWidget*>& levelOrder,
         const auto id = static_cast<xcb_window_t>(w->winId());
         // Override-redirect windows are children of the root; a managed one sits in a frame.
         const bool child = std::find(stack.begin(), stack.end(), id) != stack.end();
-        if (const xcb_window_t catcher = catcherOf(id)) levels.push_back({catcher, catcher});
         levels.push_back({id, child ? id : topLevelOf(c, id, root), !overrideRedirect(w)});
         if (levels.back().managed) anchor = levels.size() - 1;
+        if (const xcb_window_t catcher = catcherOf(id)) levels.push_back({catcher, catcher});
     }
     if (levels.empty() || levels.size() > stack.size()) return;
 
@@ -297,11 +298,72 @@ xcb_cursor_t makeXCursor(xcb_connection_t* c, xcb_window_t root, const QCursor& 
 
 // ---- the X11 back end ------------------------------------------------------------------------
 
-Qt::MouseButtons buttonsOf(uint16_t state) {
+// What the pointer did over one of our input windows.
+struct PointerEvent {
+    enum class Kind { press, release, motion, enter, leave };
+    Kind kind = Kind::motion;
+    xcb_window_t window = XCB_NONE;
+    QPoint root;               // device pixels
+    std::uint32_t button = 0;  // of a press or release: 1 left, 2 middle, 3 right, …
+    bool leftHeld = false;     // before the event
+    bool middleHeld = false;
+    bool rightHeld = false;
+    std::uint16_t modifiers = 0;  // core modifier mask
+    std::uint32_t time = 0;
+};
+
+// Reads a core pointer event; false for any other event.
+bool readCorePointerEvent(const xcb_generic_event_t* e, PointerEvent& out) {
+    switch (e->response_type & 0x7f) {
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE: {
+            const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
+            const bool press = (e->response_type & 0x7f) == XCB_BUTTON_PRESS;
+            out = {press ? PointerEvent::Kind::press : PointerEvent::Kind::release,
+                   b->event,
+                   QPoint(b->root_x, b->root_y),
+                   b->detail,
+                   (b->state & XCB_BUTTON_MASK_1) != 0,
+                   (b->state & XCB_BUTTON_MASK_2) != 0,
+                   (b->state & XCB_BUTTON_MASK_3) != 0,
+                   b->state,
+                   b->time};
+            return true;
+        }
+        case XCB_MOTION_NOTIFY: {
+            const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
+            out = {PointerEvent::Kind::motion,
+                   m->event,
+                   QPoint(m->root_x, m->root_y),
+                   0,
+                   (m->state & XCB_BUTTON_MASK_1) != 0,
+                   (m->state & XCB_BUTTON_MASK_2) != 0,
+                   (m->state & XCB_BUTTON_MASK_3) != 0,
+                   m->state,
+                   m->time};
+            return true;
+        }
+        case XCB_ENTER_NOTIFY:
+        case XCB_LEAVE_NOTIFY: {
+            const auto* c = reinterpret_cast<const xcb_enter_notify_event_t*>(e);
+            out = {};
+            out.kind = (e->response_type & 0x7f) == XCB_ENTER_NOTIFY ? PointerEvent::Kind::enter
+                                                                     : PointerEvent::Kind::leave;
+            out.window = c->event;
+            out.root = QPoint(c->root_x, c->root_y);
+            out.time = c->time;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+Qt::MouseButtons buttonsHeld(const PointerEvent& e) {
     Qt::MouseButtons b;
-    if (state & XCB_BUTTON_MASK_1) b |= Qt::LeftButton;
-    if (state & XCB_BUTTON_MASK_2) b |= Qt::MiddleButton;
-    if (state & XCB_BUTTON_MASK_3) b |= Qt::RightButton;
+    if (e.leftHeld) b |= Qt::LeftButton;
+    if (e.middleHeld) b |= Qt::MiddleButton;
+    if (e.rightHeld) b |= Qt::RightButton;
     return b;
 }
 
@@ -314,7 +376,7 @@ Qt::KeyboardModifiers modifiersOf(uint16_t state) {
     return m;
 }
 
-Qt::MouseButton buttonOf(uint8_t detail) {
+Qt::MouseButton buttonOf(std::uint32_t detail) {
     switch (detail) {
         case 1:
             return Qt::LeftButton;
@@ -357,15 +419,7 @@ public:
     }
 
     void watchStacking(std::function<void()> changed) override {
-        if (!stackingChanged_) {
-            // The event mask is per client: keep what Qt selected on the root.
-            Reply<xcb_get_window_attributes_reply_t> a(
-                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, root_), nullptr));
-            const std::uint32_t mask =
-                (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-            xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
-            xcb_flush(c_);
-        }
+        watchRootChildren();
         stackingChanged_ = std::move(changed);
     }
 
@@ -409,6 +463,7 @@ public:
     void setShaped(QWidget* window, bool on) override {
         const auto w = static_cast<xcb_window_t>(window->winId());
         if (on) {
+            shaped_.insert(w);
             xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
                                  XCB_CLIP_ORDERING_UNSORTED, w, 0, 0, 0, nullptr);
             // Where the shape grows, what was on screen stays until the window's pixels
@@ -416,6 +471,7 @@ public:
             const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
             xcb_change_window_attributes(c_, w, XCB_CW_BACK_PIXMAP, &none);
         } else {
+            shaped_.erase(w);
             grown_.erase(w);
             if (const auto it = growth_.find(w); it != growth_.end()) {
                 if (it->second.fence) xcb_discard_reply(c_, *it->second.fence);
@@ -453,27 +509,38 @@ public:
         g.fence = xcb_get_input_focus(c_).sequence;
     }
 
-    void catchPointer(QWidget* window, QWidget* cursorFrom, bool on) override {
+    void catchPointer(QWidget* window, QWidget* receiver, bool on) override {
         const auto target = static_cast<xcb_window_t>(window->winId());
         auto it = catchers_.find(target);
         if (!on) {
             if (it == catchers_.end()) return;
             window->removeEventFilter(this);
-            if (it->second.cursorFrom) it->second.cursorFrom->removeEventFilter(this);
+            if (it->second.receiver) it->second.receiver->removeEventFilter(this);
             xcb_destroy_window(c_, it->second.window);
             if (it->second.cursor != XCB_NONE) xcb_free_cursor(c_, it->second.cursor);
+            if (gesture_ && gesture_->catcher == it->second.window) gesture_.reset();
+            if (held_ == it->second.window) held_ = XCB_NONE;
             catchers_.erase(it);
             xcb_flush(c_);
             return;
         }
         if (it != catchers_.end()) return;
+        // XWayland finds the X window under the pointer only within the surface the compositor
+        // gave the pointer to, and an input-only window has none: it reports made-up crossings
+        // and clicks at the screen's corner there. The overlay takes its own input, as shaping
+        // never happens under a Wayland compositor.
+        if (onXWayland() && !shaped_.count(target)) return;
+        watchRootChildren();
         Catcher& k = catchers_[target];
         k.target = window;
-        k.cursorFrom = cursorFrom ? cursorFrom : window;
+        k.receiver = receiver ? receiver : window;
         k.window = xcb_generate_id(c_);
-        const std::uint32_t values[] = {1, XCB_EVENT_MASK_BUTTON_PRESS |
-                                               XCB_EVENT_MASK_BUTTON_RELEASE |
-                                               XCB_EVENT_MASK_POINTER_MOTION};
+        // Core events: the same connection as every other input keeps them in order with the
+        // keys and the toolbar's clicks.
+        const std::uint32_t values[] = {
+            1, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                   XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+                   XCB_EVENT_MASK_LEAVE_WINDOW};
         xcb_create_window(c_, 0, k.window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                           XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
                           values);
@@ -481,15 +548,17 @@ public:
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, k.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
                             8, sizeof title - 1, title);
         window->installEventFilter(this);
-        k.cursorFrom->installEventFilter(this);
+        k.receiver->installEventFilter(this);
         followGeometry(k);
         followCursor(k);
         xcb_map_window(c_, k.window);
-        stackNextTo(c_, k.window, target, XCB_STACK_MODE_BELOW);
+        stackNextTo(c_, k.window, target, XCB_STACK_MODE_ABOVE);
         xcb_flush(c_);
     }
 
-    bool panelsMayBeUnlisted() override {
+    bool panelsMayBeUnlisted() override { return onXWayland(); }
+
+    bool onXWayland() {
         // XWayland names its outputs XWAYLAND0, XWAYLAND1, …; newer ones announce an extension
         // of that name as well.
         const QList<QScreen*> screens = QGuiApplication::screens();
@@ -514,40 +583,40 @@ public:
         const uint8_t type = e->response_type & 0x7f;
         switch (type) {
             case XCB_BUTTON_PRESS:
-            case XCB_BUTTON_RELEASE: {
-                const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
-                const Catcher* k = catcherWindow(b->event);
-                if (!k) return false;
-                const Qt::MouseButton button = buttonOf(b->detail);
-                if (button == Qt::NoButton) return true;
-                const bool press = type == XCB_BUTTON_PRESS;
-                const Qt::MouseButtons before = buttonsOf(b->state);
-                deliver(*k, press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
-                        b->event_x, b->event_y, button, press ? before | button : before & ~button,
-                        b->state, b->time);
+            case XCB_BUTTON_RELEASE:
+            case XCB_MOTION_NOTIFY:
+            case XCB_ENTER_NOTIFY:
+            case XCB_LEAVE_NOTIFY: {
+                PointerEvent p;
+                if (!readCorePointerEvent(e, p) || !catcherWindow(p.window)) {
+                    deliverWaiting();
+                    return false;
+                }
+                queuePointer(p);
                 return true;
             }
-            case XCB_MOTION_NOTIFY: {
-                const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
-                const Catcher* k = catcherWindow(m->event);
-                if (!k) return false;
-                deliver(*k, QEvent::MouseMove, m->event_x, m->event_y, Qt::NoButton,
-                        buttonsOf(m->state), m->state, m->time);
-                return true;
-            }
+            case XCB_KEY_PRESS:
+            case XCB_KEY_RELEASE:
+                deliverWaiting();
+                return false;
             case XCB_GE_GENERIC:
                 if (xinputOpcode_ &&
-                    reinterpret_cast<const xcb_ge_generic_event_t*>(e)->extension == *xinputOpcode_)
+                    reinterpret_cast<const xcb_ge_generic_event_t*>(e)->extension ==
+                        *xinputOpcode_) {
+                    deliverWaiting();
                     followPointer(static_cast<xcb_generic_event_t*>(message));
+                }
                 return false;
             case XCB_EXPOSE: {
                 const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
                 const auto it = grown_.find(x->window);
                 return it != grown_.end() && x->sequence == (it->second & 0xffff);
             }
-            case XCB_CONFIGURE_NOTIFY:
-                return rootChildChanged(
-                    reinterpret_cast<const xcb_configure_notify_event_t*>(e)->event);
+            case XCB_CONFIGURE_NOTIFY: {
+                const auto* n = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+                if (n->event == root_) configured(*n);
+                return rootChildChanged(n->event);
+            }
             case XCB_MAP_NOTIFY:
                 return rootChildChanged(reinterpret_cast<const xcb_map_notify_event_t*>(e)->event);
             case XCB_CIRCULATE_NOTIFY:
@@ -576,14 +645,38 @@ public:
         const QEvent::Type t = event->type();
         if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::CursorChange) return false;
         for (auto& [target, k] : catchers_) {
-            if (t == QEvent::CursorChange && watched == k.cursorFrom) followCursor(k);
+            if (t == QEvent::CursorChange && watched == k.receiver) followCursor(k);
             if (t != QEvent::CursorChange && watched == k.target) followGeometry(k);
         }
         xcb_flush(c_);
         return false;
     }
 
+protected:
+    void customEvent(QEvent* event) override {
+        if (event->type() == deliverEvent) deliverWaiting();
+    }
+
 private:
+    static constexpr QEvent::Type deliverEvent = QEvent::User;
+
+    // Qt queues the input of its own windows and hands it out once it has read what arrived
+    // together; input windows' events wait in the same way, so that a click on the toolbar and
+    // the drag that follows it reach their widgets in the order they happened. What waits goes
+    // before any later input Qt reads, and after what Qt read before it.
+    void queuePointer(const PointerEvent& e) {
+        if (waiting_.empty()) QCoreApplication::postEvent(this, new QEvent(deliverEvent));
+        waiting_.push_back(e);
+    }
+
+    void deliverWaiting() {
+        if (waiting_.empty()) return;
+        std::vector<PointerEvent> now;
+        now.swap(waiting_);
+        for (const PointerEvent& e : now)
+            pointerEvent(e);
+    }
+
     // Keeps the trail of the pointer, and puts a press that happened elsewhere than reported
     // (and the rest of its gesture) where it happened, before Qt reads the event.
     void followPointer(xcb_generic_event_t* e) {
@@ -672,19 +765,62 @@ private:
         });
     }
 
-    // An invisible window right below a shaped one that takes the pointer where the shape has
-    // holes, and hands what it gets to the shaped window.
+    // An invisible window right above one of ours that takes every press, drag and release
+    // over it, and hands them to its receiver.
     struct Catcher {
         QPointer<QWidget> target;
-        QPointer<QWidget> cursorFrom;
+        QPointer<QWidget> receiver;
         xcb_window_t window = XCB_NONE;
         xcb_cursor_t cursor = XCB_NONE;
+        QPoint origin;  // the target's, in root coordinates (device pixels)
+        QSize size;
     };
 
-    const Catcher* catcherWindow(xcb_window_t w) const {
-        for (const auto& [target, k] : catchers_)
+    Catcher* catcherWindow(xcb_window_t w) {
+        for (auto& [target, k] : catchers_)
             if (k.window == w) return &k;
         return nullptr;
+    }
+
+    // A gesture on an input window whose press was reported away from where the pointer was.
+    struct CatcherGesture {
+        xcb_window_t catcher = XCB_NONE;
+        std::optional<QPoint> still;  // where it is until the pointer moves
+        std::uint32_t button = 0;
+    };
+
+    // Structure events of the root's children: their stacking, and where the windows that input
+    // windows cover go.
+    void watchRootChildren() {
+        if (watchingRoot_) return;
+        watchingRoot_ = true;
+        // The event mask is per client: keep what Qt selected on the root.
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, root_), nullptr));
+        const std::uint32_t mask =
+            (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c_);
+    }
+
+    // Qt configures a window it has not shown yet only when it shows it, without telling the
+    // widget: the input window follows what the server says.
+    void configured(const xcb_configure_notify_event_t& e) {
+        const auto it = catchers_.find(e.window);
+        if (it == catchers_.end()) return;
+        Catcher& k = it->second;
+        const QPoint origin(e.x, e.y);
+        const QSize size(e.width, e.height);
+        if (origin == k.origin && size == k.size) return;
+        k.origin = origin;
+        k.size = size;
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(e.x),
+                                        static_cast<std::uint32_t>(e.y), e.width, e.height};
+        xcb_configure_window(c_, k.window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_flush(c_);
     }
 
     bool rootChildChanged(xcb_window_t parent) {
@@ -694,23 +830,94 @@ private:
         return false;
     }
 
-    void deliver(const Catcher& k, QEvent::Type type, int x, int y, Qt::MouseButton button,
-                 Qt::MouseButtons buttons, uint16_t state, xcb_timestamp_t time) {
-        QWidget* target = k.target;
-        QWindow* window = target ? target->windowHandle() : nullptr;
-        if (!window) return;
-        const qreal dpr = target->devicePixelRatioF();
-        const QPointF local(x / dpr, y / dpr);
-        QMouseEvent event(type, local, local, target->mapToGlobal(local), button, buttons,
-                          modifiersOf(state));
-        event.setTimestamp(time);
-        QCoreApplication::sendEvent(window, &event);
+    // What reached an input window. Crossings and moves with no button held only keep the
+    // pointer's trail: the receivers track no hover.
+    void pointerEvent(const PointerEvent& e) {
+        Catcher* k = catcherWindow(e.window);
+        if (!k) return;  // its window went while the event was under way
+        using Kind = PointerEvent::Kind;
+        const Qt::MouseButtons held = buttonsHeld(e);
+        switch (e.kind) {
+            case Kind::enter:
+                trail_.entered(e.time);
+                return;
+            case Kind::leave:
+                trail_.left(e.time);
+                return;
+            case Kind::motion:
+                trail_.moved(e.root);
+                if (gesture_) {
+                    gesture_->still.reset();
+                    // A release we never saw (the pointer went to another client) ends it too.
+                    if (!(held & buttonOf(gesture_->button))) gesture_.reset();
+                }
+                break;
+            case Kind::press:
+                if (!gesture_) {
+                    if (const auto at = trail_.pressedAt(e.root, e.time))
+                        gesture_ = CatcherGesture{catcherAt(*at, *k).window, *at, e.button};
+                }
+                break;
+            case Kind::release:
+                break;
+        }
+        // The overlay under the pointer takes a press, by where the server says the pointer is;
+        // the rest of the gesture goes where the press went, as with the server's own grab.
+        const QPoint root = gesture_ ? gesture_->still.value_or(e.root) : e.root;
+        if (gesture_) {
+            held_ = gesture_->catcher;
+        } else if (e.kind == Kind::press && !held) {
+            held_ = catcherAt(root, *k).window;
+        }
+        k = catcherWindow(held_ != XCB_NONE ? held_ : catcherAt(root, *k).window);
+        if (!k) return;
+        const QPointF local(root - k->origin);
+        if (e.kind == Kind::motion) {
+            if (held) {
+                deliver(*k, QEvent::MouseMove, local, Qt::NoButton, held, e.modifiers);
+            } else {
+                held_ = XCB_NONE;
+            }
+            return;
+        }
+        const Qt::MouseButton button = buttonOf(e.button);
+        if (gesture_ && e.kind == Kind::release && e.button == gesture_->button) gesture_.reset();
+        const bool press = e.kind == Kind::press;
+        const Qt::MouseButtons after = press ? held | button : held & ~button;
+        if (!press && !after) held_ = XCB_NONE;
+        if (button == Qt::NoButton) return;  // the wheel
+        deliver(*k, press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local, button,
+                after, e.modifiers);
     }
 
-    void followGeometry(const Catcher& k) {
+    // The input window whose target covers `root`, or else `fallback`.
+    const Catcher& catcherAt(QPoint root, const Catcher& fallback) const {
+        for (const auto& [target, k] : catchers_)
+            if (QRect(k.origin, k.size).contains(root)) return k;
+        return fallback;
+    }
+
+    // Straight to the receiver: the window's own dispatch (crossings, grabs, finding the child
+    // under the point) has nothing to add for a widget that no other pointer input reaches, and
+    // a drag that leaves the window must still reach it.
+    static void deliver(const Catcher& k, QEvent::Type type, QPointF device, Qt::MouseButton button,
+                        Qt::MouseButtons buttons, std::uint16_t modifiers) {
+        QWidget* target = k.target;
+        QWidget* receiver = k.receiver;
+        if (!target || !receiver || !target->windowHandle()) return;
+        const QPointF inWindow = device / target->devicePixelRatioF();
+        const QPointF local = receiver == target ? inWindow : receiver->mapFrom(target, inWindow);
+        QMouseEvent event(type, local, inWindow, target->mapToGlobal(inWindow), button, buttons,
+                          modifiersOf(modifiers));
+        QCoreApplication::sendEvent(receiver, &event);
+    }
+
+    void followGeometry(Catcher& k) {
         Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(
             c_, xcb_get_geometry(c_, static_cast<xcb_window_t>(k.target->winId())), nullptr));
         if (!g) return;
+        k.origin = QPoint(g->x, g->y);
+        k.size = QSize(g->width, g->height);
         const std::uint32_t values[] = {static_cast<std::uint32_t>(g->x),
                                         static_cast<std::uint32_t>(g->y), g->width, g->height};
         xcb_configure_window(c_, k.window,
@@ -720,9 +927,9 @@ private:
     }
 
     void followCursor(Catcher& k) {
-        if (!k.cursorFrom) return;
+        if (!k.receiver) return;
         const xcb_cursor_t old = k.cursor;
-        k.cursor = makeXCursor(c_, root_, k.cursorFrom->cursor());
+        k.cursor = makeXCursor(c_, root_, k.receiver->cursor());
         xcb_change_window_attributes(c_, k.window, XCB_CW_CURSOR, &k.cursor);
         if (old != XCB_NONE) xcb_free_cursor(c_, old);
     }
@@ -794,11 +1001,16 @@ private:
     xcb_window_t root_;
     uint8_t xfixesEvent_ = 0;
     std::function<void()> stackingChanged_;
+    bool watchingRoot_ = false;
     bool stackingMoved_ = true;            // the root's children changed since the last check
     std::vector<xcb_window_t> lastOrder_;  // our windows at the last check
     std::function<void(bool)> compositingChanged_;
     bool compositing_ = true;
-    std::map<xcb_window_t, Catcher> catchers_;  // by the shaped window
+    std::map<xcb_window_t, Catcher> catchers_;  // by the window they cover
+    std::set<xcb_window_t> shaped_;
+    std::vector<PointerEvent> waiting_;  // input of input windows, in order, not handed out yet
+    std::optional<CatcherGesture> gesture_;
+    xcb_window_t held_ = XCB_NONE;  // the input window of the gesture under way
     // The last request that grew each shaped window's shape with pixels sent right after it.
     std::map<xcb_window_t, unsigned> grown_;
     std::map<xcb_window_t, Growth> growth_;

@@ -239,8 +239,8 @@ protected:
                << " stays above the ink (bottom to top: " << ourStack() << ")";
     }
 
-    // The windows that take presses in an overlay's holes: one right below each overlay,
-    // covering it, while drawing without a compositing manager; none otherwise.
+    // The windows that take the pointer over the overlays: one right above each overlay,
+    // covering it, while drawing; none in cursor mode.
     ::testing::AssertionResult inputWindowsFit(bool drawing) {
         std::string problem;
         const auto fit = [&] {
@@ -251,7 +251,7 @@ protected:
                 if (x().title(w) == "Sketchveil input") inputs.push_back(w);
             }
             const auto overlays = x().viewableOverlays();
-            if (!drawing || composited()) {
+            if (!drawing) {
                 if (!inputs.empty())
                     problem = std::to_string(inputs.size()) + " input windows, and none wanted";
                 return problem.empty();
@@ -263,13 +263,14 @@ protected:
             }
             for (const WindowInfo& o : overlays) {
                 const auto over = std::find(stack.begin(), stack.end(), o.id);
-                const WindowInfo below =
-                    over == stack.begin() ? WindowInfo{} : x().info(*std::prev(over));
-                if (x().title(below.id) != "Sketchveil input" || !below.viewable ||
-                    below.geometry != o.geometry) {
-                    problem = "right below the overlay at " + toString(o.geometry) + " is " +
-                              nameOf(below.id) + " at " + toString(below.geometry) +
-                              (below.viewable ? "" : ", not shown");
+                const WindowInfo above = over == stack.end() || std::next(over) == stack.end()
+                                             ? WindowInfo{}
+                                             : x().info(*std::next(over));
+                if (x().title(above.id) != "Sketchveil input" || !above.viewable ||
+                    above.geometry != o.geometry) {
+                    problem = "right above the overlay at " + toString(o.geometry) + " is " +
+                              nameOf(above.id) + " at " + toString(above.geometry) +
+                              (above.viewable ? "" : ", not shown");
                     return false;
                 }
             }
