@@ -312,6 +312,21 @@ struct PointerEvent {
     std::uint32_t time = 0;
 };
 
+// A press, release or motion from the fields core events share.
+PointerEvent corePointerEvent(PointerEvent::Kind kind, xcb_window_t window, int16_t rootX,
+                              int16_t rootY, std::uint32_t button, std::uint16_t state,
+                              xcb_timestamp_t time) {
+    return {kind,
+            window,
+            QPoint(rootX, rootY),
+            button,
+            (state & XCB_BUTTON_MASK_1) != 0,
+            (state & XCB_BUTTON_MASK_2) != 0,
+            (state & XCB_BUTTON_MASK_3) != 0,
+            state,
+            time};
+}
+
 // Reads a core pointer event; false for any other event.
 bool readCorePointerEvent(const xcb_generic_event_t* e, PointerEvent& out) {
     switch (e->response_type & 0x7f) {
@@ -319,28 +334,14 @@ bool readCorePointerEvent(const xcb_generic_event_t* e, PointerEvent& out) {
         case XCB_BUTTON_RELEASE: {
             const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
             const bool press = (e->response_type & 0x7f) == XCB_BUTTON_PRESS;
-            out = {press ? PointerEvent::Kind::press : PointerEvent::Kind::release,
-                   b->event,
-                   QPoint(b->root_x, b->root_y),
-                   b->detail,
-                   (b->state & XCB_BUTTON_MASK_1) != 0,
-                   (b->state & XCB_BUTTON_MASK_2) != 0,
-                   (b->state & XCB_BUTTON_MASK_3) != 0,
-                   b->state,
-                   b->time};
+            out = corePointerEvent(press ? PointerEvent::Kind::press : PointerEvent::Kind::release,
+                                   b->event, b->root_x, b->root_y, b->detail, b->state, b->time);
             return true;
         }
         case XCB_MOTION_NOTIFY: {
             const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
-            out = {PointerEvent::Kind::motion,
-                   m->event,
-                   QPoint(m->root_x, m->root_y),
-                   0,
-                   (m->state & XCB_BUTTON_MASK_1) != 0,
-                   (m->state & XCB_BUTTON_MASK_2) != 0,
-                   (m->state & XCB_BUTTON_MASK_3) != 0,
-                   m->state,
-                   m->time};
+            out = corePointerEvent(PointerEvent::Kind::motion, m->event, m->root_x, m->root_y, 0,
+                                   m->state, m->time);
             return true;
         }
         case XCB_ENTER_NOTIFY:
