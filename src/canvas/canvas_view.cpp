@@ -15,6 +15,7 @@
 #include "canvas/stroke_renderer.h"
 #include "ink/geometry.h"
 #include "platform/shaped_window.h"
+#include "platform/window_system.h"
 
 namespace sv {
 
@@ -29,6 +30,18 @@ constexpr int maxDirtyRects = 32;
 
 QRegion bounded(const QRegion& area) {
     return area.rectCount() > maxDirtyRects ? QRegion(area.boundingRect()) : area;
+}
+
+// What a frame paints of the area marked since the last one. The pieces a drag marks overlap
+// along its path; each rectangle costs a fill, a copy, a transfer to the server and a composite of
+// its own, so when their bounding rectangle is not much larger it is painted as one.
+QRegion paintedArea(const QRegion& area) {
+    if (area.rectCount() < 2) return area;
+    const QRect box = area.boundingRect();
+    qint64 covered = 0;
+    for (const QRect& r : area)
+        covered += qint64(r.width()) * r.height();
+    return qint64(box.width()) * box.height() <= 2 * covered ? QRegion(box) : area;
 }
 
 // Layers kept from the latest clears; each costs as much memory as the layer itself.
@@ -498,11 +511,13 @@ void CanvasView::markDirty(const QRegion& area) {
 }
 
 void CanvasView::frame() {
+    // Moves that arrived since the last frame go into this one. They only add to what waits.
+    WindowSystem::instance().takeInput();
     frameWaiting_ = false;
     lastFrame_ = clock_->now();
     // Synchronous, so that the frame is painted now and not at some later turn of the loop.
     // A hidden canvas paints nothing here, and everything when shown again.
-    repaint(std::exchange(unpainted_, QRegion()));
+    repaint(paintedArea(std::exchange(unpainted_, QRegion())));
 }
 
 void CanvasView::renderAll(QPainter& p) const {

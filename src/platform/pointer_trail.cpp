@@ -2,18 +2,28 @@
 
 namespace sv {
 
-void PointerTrail::moved(QPoint root) {
+bool PointerTrail::inOrder(std::uint32_t time) {
+    // The server's clock wraps after 49 days; the difference is what counts.
+    if (latest_ && static_cast<std::int32_t>(time - *latest_) < 0) return false;
+    latest_ = time;
+    return true;
+}
+
+void PointerTrail::moved(QPoint root, std::uint32_t time) {
+    if (!inOrder(time)) return;
     last_ = root;
     leftAt_.reset();
     enteredAt_.reset();
 }
 
 void PointerTrail::left(std::uint32_t time) {
+    if (!inOrder(time)) return;
     leftAt_ = time;
     enteredAt_.reset();
 }
 
 void PointerTrail::entered(std::uint32_t time) {
+    if (!inOrder(time)) return;
     enteredAt_ = time;
 }
 

@@ -16,16 +16,23 @@ namespace sv {
 // real pointer does not move without a motion event, so a press that disagrees with the last
 // motion happened where that motion was, unless the pointer has left our windows and come back
 // since.
+//
+// The reports may come on more than one connection, out of order between them: one older than
+// the latest taken is left out.
 class PointerTrail {
 public:
     // Root coordinates; times in the server's milliseconds.
-    void moved(QPoint root);
+    void moved(QPoint root, std::uint32_t time);
     void left(std::uint32_t time);
     void entered(std::uint32_t time);
     // Where a press reported at `root` at `time` happened, when somewhere else.
     std::optional<QPoint> pressedAt(QPoint root, std::uint32_t time) const;
 
 private:
+    // Takes the time of a report; false for one older than the latest.
+    bool inOrder(std::uint32_t time);
+
+    std::optional<std::uint32_t> latest_;
     std::optional<QPoint> last_;  // the last motion
     // Crossings since the last motion.
     std::optional<std::uint32_t> leftAt_, enteredAt_;

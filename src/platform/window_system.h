@@ -74,6 +74,11 @@ public:
     // Sends queued requests now: with Qt's GLib loop an unflushed restack can wait for the
     // next input event.
     virtual void flush() = 0;
+
+    // Hands out the pointer input that has arrived and waits to be taken: during a drag it is
+    // taken once a frame rather than as each event comes. A canvas calls this before it paints,
+    // so that the frame shows the latest moves.
+    virtual void takeInput() = 0;
 };
 
 // The null back end: does nothing, and reports a compositor so that nothing warns.
@@ -91,6 +96,7 @@ public:
     void catchPointer(QWidget*, QWidget*, bool) override {}
     bool panelsMayBeUnlisted() override { return false; }
     void flush() override {}
+    void takeInput() override {}
 };
 
 // The X11 back end; null off the xcb platform.

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -417,6 +419,8 @@ public:
     ~X11WindowSystem() override {
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);
+        delete inNotifier_;
+        if (in_) xcb_disconnect(in_);
     }
 
     void watchStacking(std::function<void()> changed) override {
@@ -523,6 +527,7 @@ public:
             if (held_ == it->second.window) held_ = XCB_NONE;
             catchers_.erase(it);
             xcb_flush(c_);
+            pace();
             return;
         }
         if (it != catchers_.end()) return;
@@ -532,19 +537,25 @@ public:
         // never happens under a Wayland compositor.
         if (onXWayland() && !shaped_.count(target)) return;
         watchRootChildren();
+        openInput();
         Catcher& k = catchers_[target];
         k.target = window;
         k.receiver = receiver ? receiver : window;
-        k.window = xcb_generate_id(c_);
-        // Core events: the same connection as every other input keeps them in order with the
-        // keys and the toolbar's clicks.
-        const std::uint32_t values[] = {
-            1, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                   XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
-                   XCB_EVENT_MASK_LEAVE_WINDOW};
-        xcb_create_window(c_, 0, k.window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+        // Made by the connection that reads its events, with them selected from the start: no
+        // press can come between its mapping and its selection. Qt's connection may name it once
+        // the server has made it.
+        xcb_connection_t* maker = in_ ? in_ : c_;
+        k.window = xcb_generate_id(maker);
+        const std::uint32_t values[] = {1, catcherEvents};
+        xcb_create_window(maker, 0, k.window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                           XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
                           values);
+        if (in_) {
+            Reply<xcb_get_input_focus_reply_t>(
+                xcb_get_input_focus_reply(in_, xcb_get_input_focus(in_), nullptr));
+            // Waiting for the reply may have read events that no notifier will tell of.
+            takeSoon();
+        }
         const char title[] = "Sketchveil input";
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, k.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
                             8, sizeof title - 1, title);
@@ -555,6 +566,13 @@ public:
         xcb_map_window(c_, k.window);
         stackNextTo(c_, k.window, target, XCB_STACK_MODE_ABOVE);
         xcb_flush(c_);
+    }
+
+    void takeInput() override {
+        if (!in_) return;
+        readInput();
+        handOut(std::nullopt, std::nullopt, false);
+        pace();
     }
 
     bool panelsMayBeUnlisted() override { return onXWayland(); }
@@ -590,6 +608,8 @@ public:
             case XCB_LEAVE_NOTIFY: {
                 PointerEvent p;
                 if (!readCorePointerEvent(e, p) || !catcherWindow(p.window)) {
+                    catchUp(p.time, p.kind != PointerEvent::Kind::enter &&
+                                        p.kind != PointerEvent::Kind::leave);
                     deliverWaiting();
                     return false;
                 }
@@ -598,16 +618,29 @@ public:
             }
             case XCB_KEY_PRESS:
             case XCB_KEY_RELEASE:
+                catchUp(reinterpret_cast<const xcb_key_press_event_t*>(e)->time, true);
                 deliverWaiting();
                 return false;
             case XCB_GE_GENERIC:
                 if (xinputOpcode_ &&
                     reinterpret_cast<const xcb_ge_generic_event_t*>(e)->extension ==
                         *xinputOpcode_) {
+                    // Every XInput 2 event has its device and time where a button press has.
+                    const auto* x = reinterpret_cast<const xcb_input_button_press_event_t*>(e);
+                    catchUp(x->time, userInput(x->event_type));
                     deliverWaiting();
                     followPointer(static_cast<xcb_generic_event_t*>(message));
                 }
                 return false;
+            case XCB_CLIENT_MESSAGE: {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                if (!in_ || m->window != marker_ || m->type != markerAtom_) return false;
+                markersBack_ = std::max(markersBack_, m->data.data32[0]);
+                readInput();
+                handOut(std::nullopt, std::nullopt, true);
+                pace();
+                return true;
+            }
             case XCB_EXPOSE: {
                 const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
                 const auto it = grown_.find(x->window);
@@ -676,6 +709,191 @@ private:
         now.swap(waiting_);
         for (const PointerEvent& e : now)
             pointerEvent(e);
+        pace();
+    }
+
+    // ---- the input connection ----
+    //
+    // The input windows' events come on a connection of their own, which nothing else reads:
+    // during a drag they wait in its socket and are taken once a frame, instead of waking Qt's
+    // reading thread and then the main thread for every move. Events on two connections have no
+    // order between them, so the order with what reaches Qt's connection is restored here:
+    //  - A press goes out only after a marker sent through Qt's connection once the press was
+    //    read has come back: whatever Qt read before the press (the click on the toolbar that
+    //    picks the tool it draws with) is handed out first.
+    //  - Before Qt's own input is handled, what the input windows got until then goes first.
+
+    static constexpr std::uint32_t catcherEvents =
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+        XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+
+    // A pointer event read from the input connection, with how many markers had gone by then.
+    struct Inbound {
+        PointerEvent event;
+        std::uint32_t markersSent = 0;
+    };
+
+    // Opens the input connection once; without it the input windows' events come on Qt's.
+    void openInput() {
+        if (in_ || inFailed_) return;
+        inFailed_ = true;
+        int screen = 0;
+        xcb_connection_t* in = xcb_connect(nullptr, &screen);
+        if (!in || xcb_connection_has_error(in)) {
+            if (in) xcb_disconnect(in);
+            return;
+        }
+        // The same server and screen as Qt's, or nothing.
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(in));
+        for (int i = 0; i < screen && it.rem; ++i)
+            xcb_screen_next(&it);
+        if (!it.rem || it.data->root != root_) {
+            xcb_disconnect(in);
+            return;
+        }
+        in_ = in;
+        inFailed_ = false;
+        markerAtom_ = atom(c_, "_SKETCHVEIL_INPUT_MARKER");
+        marker_ = xcb_generate_id(c_);
+        xcb_create_window(c_, 0, marker_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        inNotifier_ = new QSocketNotifier(xcb_get_file_descriptor(in_), QSocketNotifier::Read);
+        QObject::connect(inNotifier_, &QSocketNotifier::activated, this, [this] { takeInput(); });
+        // A frame takes what came before it. What comes after the last frame of a drag, or
+        // while nothing on screen changes, waits at most this long: with the wait for the next
+        // frame, a move is on screen within a frame at 60 Hz.
+        inPace_.setSingleShot(true);
+        inPace_.setInterval(12);
+        QObject::connect(&inPace_, &QTimer::timeout, this, [this] { takeInput(); });
+    }
+
+    void readInput() {
+        if (!in_) return;
+        readSome_ = false;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(in_)) {
+            PointerEvent p;
+            if (readCorePointerEvent(e, p)) inbox_.push_back({p, markersSent_});
+            std::free(e);
+            readSome_ = true;
+        }
+        if (xcb_connection_has_error(in_)) closeInput();
+    }
+
+    // The server went away under the input connection alone: Qt's takes the events again.
+    void closeInput() {
+        inbox_.clear();
+        delete inNotifier_;
+        inNotifier_ = nullptr;
+        inPace_.stop();
+        xcb_disconnect(in_);
+        in_ = nullptr;
+        inFailed_ = true;
+        // Its input windows went with it; they are made again on Qt's connection.
+        std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> again;
+        for (auto& [target, k] : catchers_) {
+            if (k.target) k.target->removeEventFilter(this);
+            if (k.receiver) k.receiver->removeEventFilter(this);
+            if (k.cursor != XCB_NONE) xcb_free_cursor(c_, k.cursor);
+            again.emplace_back(k.target, k.receiver);
+        }
+        catchers_.clear();
+        gesture_.reset();
+        held_ = XCB_NONE;
+        for (auto& [target, receiver] : again)
+            if (target) catchPointer(target, receiver, true);
+    }
+
+    // Hands out what was read, in order, up to the first event later than `until` or the first
+    // press not cleared yet. Its marker coming back clears a press, and so does the user's input
+    // on Qt's connection (not a crossing, which comes with the press) of a later time than the
+    // press, `clearing`: what Qt read before the press has been read by then. Queued,
+    // it goes after what Qt has read and not yet handed out; else now, unless something waits
+    // there already.
+    void handOut(std::optional<std::uint32_t> until, std::optional<std::uint32_t> clearing,
+                 bool queued) {
+        const auto before = [](std::uint32_t a, std::uint32_t b) {
+            return static_cast<std::int32_t>(a - b) < 0;  // the server's clock wraps
+        };
+        while (!inbox_.empty()) {
+            const Inbound& in = inbox_.front();
+            if (until && before(*until, in.event.time)) break;
+            const bool cleared =
+                markersBack_ > in.markersSent || (clearing && before(in.event.time, *clearing));
+            if (in.event.kind == PointerEvent::Kind::press && !cleared) {
+                if (markersSent_ <= in.markersSent) sendMarker();
+                break;
+            }
+            const PointerEvent e = in.event;
+            inbox_.pop_front();
+            if (queued || !waiting_.empty()) {
+                queuePointer(e);
+            } else {
+                pointerEvent(e);
+            }
+        }
+    }
+
+    // Before Qt's own event of time `time` is handled, the user's input (a key, a button, a
+    // move) or not: what the input windows got until then. What came later has left the
+    // socket, so no notifier tells of it: it is taken next.
+    void catchUp(std::uint32_t time, bool input) {
+        if (!in_) return;
+        readInput();
+        handOut(time, input ? std::optional(time) : std::nullopt, true);
+        if (!inbox_.empty()) takeSoon();
+    }
+
+    static bool userInput(std::uint16_t xi2Type) {
+        switch (xi2Type) {
+            case XCB_INPUT_KEY_PRESS:
+            case XCB_INPUT_KEY_RELEASE:
+            case XCB_INPUT_BUTTON_PRESS:
+            case XCB_INPUT_BUTTON_RELEASE:
+            case XCB_INPUT_MOTION:
+            case XCB_INPUT_TOUCH_BEGIN:
+            case XCB_INPUT_TOUCH_UPDATE:
+            case XCB_INPUT_TOUCH_END:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Takes the input at the next turn of the event loop.
+    void takeSoon() {
+        if (takeQueued_) return;
+        takeQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                takeQueued_ = false;
+                takeInput();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void sendMarker() {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = marker_;
+        m.type = markerAtom_;
+        m.data.data32[0] = ++markersSent_;
+        xcb_send_event(c_, 0, marker_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+        xcb_flush(c_);
+    }
+
+    // During a drag the socket is left alone until the next frame takes what came; otherwise,
+    // and once a look finds nothing new (the pointer rests), each event is taken as it comes.
+    void pace() {
+        if (!inNotifier_) return;
+        const bool dragging = held_ != XCB_NONE && readSome_;
+        inNotifier_->setEnabled(!dragging);
+        if (dragging) {
+            inPace_.start();
+        } else {
+            inPace_.stop();
+        }
     }
 
     // Keeps the trail of the pointer, and puts a press that happened elsewhere than reported
@@ -705,7 +923,7 @@ private:
         if (fromSlave(p->deviceid, p->sourceid)) return;
         const QPoint root(p->root_x >> 16, p->root_y >> 16);
         if (type == XCB_INPUT_MOTION) {
-            trail_.moved(root);
+            trail_.moved(root, p->time);
             if (moved_) moved_->still.reset();
             // A release we never saw (the server gave the pointer to another client) ends the
             // gesture too.
@@ -846,7 +1064,7 @@ private:
                 trail_.left(e.time);
                 return;
             case Kind::motion:
-                trail_.moved(e.root);
+                trail_.moved(e.root, e.time);
                 if (gesture_) {
                     gesture_->still.reset();
                     // A release we never saw (the pointer went to another client) ends it too.
@@ -1020,6 +1238,18 @@ private:
     std::optional<std::uint8_t> xinputOpcode_;
     PointerTrail trail_;
     std::optional<MovedGesture> moved_;  // a gesture under way whose press was moved
+
+    xcb_connection_t* in_ = nullptr;  // the input windows' own connection, when open
+    bool inFailed_ = false;
+    QSocketNotifier* inNotifier_ = nullptr;
+    QTimer inPace_;
+    std::deque<Inbound> inbox_;  // read from it, not handed out yet
+    bool readSome_ = false;      // whether the last look found events
+    bool takeQueued_ = false;
+    xcb_window_t marker_ = XCB_NONE;
+    xcb_atom_t markerAtom_ = XCB_NONE;
+    std::uint32_t markersSent_ = 0;
+    std::uint32_t markersBack_ = 0;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 // What the server reported before the press, in order.
 struct Moved {
     QPoint at;
+    std::uint32_t time;
 };
 struct Left {
     std::uint32_t time;
@@ -39,7 +40,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 std::optional<QPoint> place(const Case& c) {
     PointerTrail trail;
     for (const Report& r : c.before) {
-        if (const auto* m = std::get_if<Moved>(&r)) trail.moved(m->at);
+        if (const auto* m = std::get_if<Moved>(&r)) trail.moved(m->at, m->time);
         if (const auto* l = std::get_if<Left>(&r)) trail.left(l->time);
         if (const auto* e = std::get_if<Entered>(&r)) trail.entered(e->time);
     }
@@ -59,39 +60,52 @@ INSTANTIATE_TEST_SUITE_P(
     PointerTrail, PressPlace,
     ::testing::Values(
         // Presses where the last motion was, or with nothing known yet, stay.
-        Case{"at_the_last_motion", {Moved{drawn}}, drawn, 100, std::nullopt},
+        Case{"at_the_last_motion", {Moved{drawn, 90}}, drawn, 100, std::nullopt},
         Case{"before_any_motion", {}, elsewhere, 100, std::nullopt},
         Case{"before_any_motion_after_an_enter", {Entered{90}}, elsewhere, 100, std::nullopt},
         // XWayland under sway: a leave and an enter at the window's corner come with the
         // press, at its very time, and the press is reported at that corner.
         Case{"crossing_made_up_at_the_press",
-             {Moved{toolbar}, Left{500}, Entered{500}},
+             {Moved{toolbar, 480}, Left{500}, Entered{500}},
              corner,
              500,
              toolbar},
         // ... or the press comes somewhere the pointer never went, with no crossing at all.
-        Case{"moved_without_a_motion", {Moved{drawn}}, elsewhere, 700, drawn},
-        Case{"later_motion_counts", {Moved{toolbar}, Moved{drawn}}, elsewhere, 700, drawn},
+        Case{"moved_without_a_motion", {Moved{drawn, 600}}, elsewhere, 700, drawn},
+        Case{
+            "later_motion_counts", {Moved{toolbar, 500}, Moved{drawn, 600}}, elsewhere, 700, drawn},
+        // Reports from two connections: one older than the latest comes late and is left out.
+        Case{"late_report_of_an_older_motion",
+             {Moved{drawn, 600}, Moved{toolbar, 500}},
+             elsewhere,
+             700,
+             drawn},
+        Case{
+            "late_report_of_an_older_leave", {Moved{drawn, 600}, Left{500}}, elsewhere, 700, drawn},
         // The pointer left our windows and came back elsewhere: there it is.
         Case{"left_and_came_back_later",
-             {Moved{toolbar}, Left{500}, Entered{900}},
+             {Moved{toolbar, 400}, Left{500}, Entered{900}},
              elsewhere,
              1200,
              std::nullopt},
         Case{"left_and_came_back_just_before_the_press",
-             {Moved{toolbar}, Left{500}, Entered{1200}},
+             {Moved{toolbar, 400}, Left{500}, Entered{1200}},
              elsewhere,
              1200,
              std::nullopt},
         Case{"entered_at_the_press_after_leaving_earlier",
-             {Moved{toolbar}, Left{400}, Entered{500}},
+             {Moved{toolbar, 300}, Left{400}, Entered{500}},
              elsewhere,
              500,
              std::nullopt},
-        Case{"left_without_coming_back", {Moved{toolbar}, Left{500}}, elsewhere, 500, std::nullopt},
+        Case{"left_without_coming_back",
+             {Moved{toolbar, 400}, Left{500}},
+             elsewhere,
+             500,
+             std::nullopt},
         // A motion after a crossing is where the pointer is.
         Case{"motion_after_the_crossing",
-             {Moved{toolbar}, Left{500}, Entered{500}, Moved{drawn}},
+             {Moved{toolbar, 400}, Left{500}, Entered{500}, Moved{drawn, 500}},
              elsewhere,
              500,
              drawn}),
