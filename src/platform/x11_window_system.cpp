@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +28,7 @@
 #include <set>
 #include <string>
 
+#include "platform/input_inbox.h"
 #include "platform/pointer_trail.h"
 #include "platform/window_system.h"
 #include "platform/xcb_util.h"
@@ -299,20 +299,6 @@ xcb_cursor_t makeXCursor(xcb_connection_t* c, xcb_window_t root, const QCursor& 
 }
 
 // ---- the X11 back end ------------------------------------------------------------------------
-
-// What the pointer did over one of our input windows.
-struct PointerEvent {
-    enum class Kind { press, release, motion, enter, leave };
-    Kind kind = Kind::motion;
-    xcb_window_t window = XCB_NONE;
-    QPoint root;               // device pixels
-    std::uint32_t button = 0;  // of a press or release: 1 left, 2 middle, 3 right, …
-    bool leftHeld = false;     // before the event
-    bool middleHeld = false;
-    bool rightHeld = false;
-    std::uint16_t modifiers = 0;  // core modifier mask
-    std::uint32_t time = 0;
-};
 
 // A press, release or motion from the fields core events share.
 PointerEvent corePointerEvent(PointerEvent::Kind kind, xcb_window_t window, int16_t rootX,
@@ -635,7 +621,7 @@ public:
             case XCB_CLIENT_MESSAGE: {
                 const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
                 if (!in_ || m->window != marker_ || m->type != markerAtom_) return false;
-                markersBack_ = std::max(markersBack_, m->data.data32[0]);
+                inbox_.markerBack(m->data.data32[0]);
                 readInput();
                 handOut(std::nullopt, std::nullopt, true);
                 pace();
@@ -716,22 +702,13 @@ private:
     //
     // The input windows' events come on a connection of their own, which nothing else reads:
     // during a drag they wait in its socket and are taken once a frame, instead of waking Qt's
-    // reading thread and then the main thread for every move. Events on two connections have no
-    // order between them, so the order with what reaches Qt's connection is restored here:
-    //  - A press goes out only after a marker sent through Qt's connection once the press was
-    //    read has come back: whatever Qt read before the press (the click on the toolbar that
-    //    picks the tool it draws with) is handed out first.
-    //  - Before Qt's own input is handled, what the input windows got until then goes first.
+    // reading thread and then the main thread for every move. The inbox keeps them in order
+    // with Qt's input: a click on the toolbar that picks a tool goes before the press that
+    // draws with it, and a stroke before the key pressed after it.
 
     static constexpr std::uint32_t catcherEvents =
         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
         XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
-
-    // A pointer event read from the input connection, with how many markers had gone by then.
-    struct Inbound {
-        PointerEvent event;
-        std::uint32_t markersSent = 0;
-    };
 
     // Opens the input connection once; without it the input windows' events come on Qt's.
     void openInput() {
@@ -772,7 +749,7 @@ private:
         readSome_ = false;
         while (xcb_generic_event_t* e = xcb_poll_for_event(in_)) {
             PointerEvent p;
-            if (readCorePointerEvent(e, p)) inbox_.push_back({p, markersSent_});
+            if (readCorePointerEvent(e, p)) inbox_.add(p);
             std::free(e);
             readSome_ = true;
         }
@@ -803,28 +780,13 @@ private:
             if (target) catchPointer(target, receiver, true);
     }
 
-    // Hands out what was read, in order, up to the first event later than `until` or the first
-    // press not cleared yet. Its marker coming back clears a press, and so does the user's input
-    // on Qt's connection (not a crossing, which comes with the press) of a later time than the
-    // press, `clearing`: what Qt read before the press has been read by then. Queued,
-    // it goes after what Qt has read and not yet handed out; else now, unless something waits
-    // there already.
-    void handOut(std::optional<std::uint32_t> until, std::optional<std::uint32_t> clearing,
+    // Hands out what may go now (see InputInbox). Queued, it goes after what Qt has read and
+    // not yet handed out; else now, unless something waits there already.
+    void handOut(std::optional<std::uint32_t> until, std::optional<std::uint32_t> inputAt,
                  bool queued) {
-        const auto before = [](std::uint32_t a, std::uint32_t b) {
-            return static_cast<std::int32_t>(a - b) < 0;  // the server's clock wraps
-        };
-        while (!inbox_.empty()) {
-            const Inbound& in = inbox_.front();
-            if (until && before(*until, in.event.time)) break;
-            const bool cleared =
-                markersBack_ > in.markersSent || (clearing && before(in.event.time, *clearing));
-            if (in.event.kind == PointerEvent::Kind::press && !cleared) {
-                if (markersSent_ <= in.markersSent) sendMarker();
-                break;
-            }
-            const PointerEvent e = in.event;
-            inbox_.pop_front();
+        const InputInbox::Out out = inbox_.take(until, inputAt);
+        if (out.needsMarker) sendMarker();
+        for (const PointerEvent& e : out.events) {
             if (queued || !waiting_.empty()) {
                 queuePointer(e);
             } else {
@@ -878,7 +840,7 @@ private:
         m.format = 32;
         m.window = marker_;
         m.type = markerAtom_;
-        m.data.data32[0] = ++markersSent_;
+        m.data.data32[0] = inbox_.sendMarker();
         xcb_send_event(c_, 0, marker_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
         xcb_flush(c_);
     }
@@ -1243,13 +1205,11 @@ private:
     bool inFailed_ = false;
     QSocketNotifier* inNotifier_ = nullptr;
     QTimer inPace_;
-    std::deque<Inbound> inbox_;  // read from it, not handed out yet
-    bool readSome_ = false;      // whether the last look found events
+    InputInbox inbox_;       // read from it, not handed out yet
+    bool readSome_ = false;  // whether the last look found events
     bool takeQueued_ = false;
     xcb_window_t marker_ = XCB_NONE;
     xcb_atom_t markerAtom_ = XCB_NONE;
-    std::uint32_t markersSent_ = 0;
-    std::uint32_t markersBack_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "platform/input_inbox.h"
+
+#include <algorithm>
+
+namespace sv {
+
+namespace {
+
+// The server's clock wraps after 49 days; the difference is what counts.
+bool before(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
+
+}  // namespace
+
+void InputInbox::markerBack(std::uint32_t number) {
+    markersBack_ = std::max(markersBack_, number);
+}
+
+InputInbox::Out InputInbox::take(std::optional<std::uint32_t> until,
+                                 std::optional<std::uint32_t> inputAt) {
+    Out out;
+    while (!waiting_.empty()) {
+        const Read& r = waiting_.front();
+        if (until && before(*until, r.event.time)) break;
+        // Input of the same millisecond may have come either side of the press.
+        const bool cleared =
+            markersBack_ > r.markersSent || (inputAt && before(r.event.time, *inputAt));
+        if (r.event.kind == PointerEvent::Kind::press && !cleared) {
+            out.needsMarker = markersSent_ <= r.markersSent;
+            break;
+        }
+        out.events.push_back(r.event);
+        waiting_.pop_front();
+    }
+    return out;
+}
+
+}  // namespace sv
