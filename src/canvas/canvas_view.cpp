@@ -514,10 +514,18 @@ void CanvasView::frame() {
     // Moves that arrived since the last frame go into this one. They only add to what waits.
     WindowSystem::instance().takeInput();
     frameWaiting_ = false;
+    // A frame of a drag that found nothing new: the pointer rests, and so do the frames.
+    if (unpainted_.isEmpty()) return;
     lastFrame_ = clock_->now();
     // Synchronous, so that the frame is painted now and not at some later turn of the loop.
     // A hidden canvas paints nothing here, and everything when shown again.
     repaint(paintedArea(std::exchange(unpainted_, QRegion())));
+    // During a drag the next frame comes whether or not anything has marked it yet: the window
+    // system may keep a drag's moves until a frame takes them.
+    if (leftDown_) {
+        frameWaiting_ = true;
+        clock_->schedule(frameInterval(), [this] { frame(); });
+    }
 }
 
 void CanvasView::renderAll(QPainter& p) const {

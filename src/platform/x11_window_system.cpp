@@ -736,11 +736,10 @@ private:
                           XCB_COPY_FROM_PARENT, 0, nullptr);
         inNotifier_ = new QSocketNotifier(xcb_get_file_descriptor(in_), QSocketNotifier::Read);
         QObject::connect(inNotifier_, &QSocketNotifier::activated, this, [this] { takeInput(); });
-        // A frame takes what came before it. What comes after the last frame of a drag, or
-        // while nothing on screen changes, waits at most this long: with the wait for the next
-        // frame, a move is on screen within a frame at 60 Hz.
+        // During a drag each frame takes what came before it; this is for moves that no frame
+        // takes, as those of a drag that changes nothing on screen.
         inPace_.setSingleShot(true);
-        inPace_.setInterval(12);
+        inPace_.setInterval(50);
         QObject::connect(&inPace_, &QTimer::timeout, this, [this] { takeInput(); });
     }
 

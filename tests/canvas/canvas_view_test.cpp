@@ -705,6 +705,11 @@ TEST(CanvasFrames, MotionsWithinOneFrameArePaintedOnceTogether) {
     ASSERT_EQ(f.log.times.size(), 2u);
     EXPECT_EQ(f.log.times[1], f.frame);
     EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+    // While the button is held a frame comes each interval and takes the moves waiting for it;
+    // the first one that finds nothing new ends that.
+    EXPECT_EQ(f.clock.due(), 2 * f.frame);
+    f.clock.advance(f.frame);
+    EXPECT_EQ(f.log.times.size(), 2u);
     EXPECT_FALSE(f.clock.due()) << "nothing to paint, yet a frame waits";
 }
 
@@ -738,6 +743,7 @@ TEST(CanvasFrames, PaintAtMostOncePerFrameAndNoMotionWaitsLonger) {
         }
         f.clock.advance(f.frame);  // the pointer rests
         EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+        f.clock.advance(f.frame);  // a frame that finds nothing new ends the frames of the drag
         EXPECT_FALSE(f.clock.due());
 
         for (std::size_t k = 1; k < f.log.times.size(); ++k)
