@@ -39,6 +39,10 @@ int runInteractive(const char* programName) {
     // The switches are ours, not Qt's: the application object gets only the program name.
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};
+    // Qt's X11 backing store hands each frame to the server in shared memory, and waits for the
+    // server to be through with the last one before it paints again: a round trip per frame.
+    // Sending a frame's few changed pixels costs less, the undo of a whole screen no more.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // Every motion event of a fast stroke must arrive; the canvas repaints only what changed.
     // Set after the application object: the X11 platform turns compression on while it starts.
@@ -68,6 +72,10 @@ int runSnapshot(const char* programName, const std::string& dir) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};
+    // Qt's X11 backing store hands each frame to the server in shared memory, and waits for the
+    // server to be through with the last one before it paints again: a round trip per frame.
+    // Sending a frame's few changed pixels costs less, the undo of a whole screen no more.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sketchveil"));
     return sv::Snapshot::run(dir, std::cout);
