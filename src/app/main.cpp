@@ -72,10 +72,6 @@ int runSnapshot(const char* programName, const std::string& dir) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};
-    // Qt's X11 backing store hands each frame to the server in shared memory, and waits for the
-    // server to be through with the last one before it paints again: a round trip per frame.
-    // Sending a frame's few changed pixels costs less, the undo of a whole screen no more.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sketchveil"));
     return sv::Snapshot::run(dir, std::cout);

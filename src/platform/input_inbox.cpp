@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/server_time.h"
+
 namespace sv {
-
-namespace {
-
-// The server's clock wraps after 49 days; the difference is what counts.
-bool before(std::uint32_t a, std::uint32_t b) {
-    return static_cast<std::int32_t>(a - b) < 0;
-}
-
-}  // namespace
 
 void InputInbox::markerBack(std::uint32_t number) {
     markersBack_ = std::max(markersBack_, number);
@@ -22,10 +15,10 @@ InputInbox::Out InputInbox::take(std::optional<std::uint32_t> until,
     Out out;
     while (!waiting_.empty()) {
         const Read& r = waiting_.front();
-        if (until && before(*until, r.event.time)) break;
+        if (until && serverTimeBefore(*until, r.event.time)) break;
         // Input of the same millisecond may have come either side of the press.
         const bool cleared =
-            markersBack_ > r.markersSent || (inputAt && before(r.event.time, *inputAt));
+            markersBack_ > r.markersSent || (inputAt && serverTimeBefore(r.event.time, *inputAt));
         if (r.event.kind == PointerEvent::Kind::press && !cleared) {
             out.needsMarker = markersSent_ <= r.markersSent;
             break;

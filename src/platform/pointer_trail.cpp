@@ -1,10 +1,11 @@
 #include "platform/pointer_trail.h"
 
+#include "platform/server_time.h"
+
 namespace sv {
 
 bool PointerTrail::inOrder(std::uint32_t time) {
-    // The server's clock wraps after 49 days; the difference is what counts.
-    if (latest_ && static_cast<std::int32_t>(time - *latest_) < 0) return false;
+    if (latest_ && serverTimeBefore(time, *latest_)) return false;
     latest_ = time;
     return true;
 }
