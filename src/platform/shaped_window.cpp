@@ -137,7 +137,7 @@ void afterPaint(QWidget* painted, const QRegion& region) {
         change.removed.insert(change.removed.end(), part.removed.begin(), part.removed.end());
     }
     if (!change.added.empty() || !change.removed.empty())
-        WindowSystem::instance().reshape(window, change.removed, change.added);
+        WindowSystem::instance().reshape(window, change.removed, change.added, image);
 }
 
 }  // namespace ShapedWindows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -57,9 +58,11 @@ public:
     // off shows the whole window again.
     virtual void setShaped(QWidget* window, bool on) = 0;
     // Takes `removed` out of a shaped window's shape and adds `added` (device pixels), for
-    // pixels painted just now: the window's own content will show where the shape grows.
+    // pixels painted just now into `pixels`, the window's content: the window's own content will
+    // show where the shape grows. While a button is held over the window, what it grows by may
+    // show without being in its shape yet: the shape takes it in once.
     virtual void reshape(QWidget* window, const std::vector<QRect>& removed,
-                         const std::vector<QRect>& added) = 0;
+                         const std::vector<QRect>& added, const QImage& pixels) = 0;
 
     // Presses, drags and releases anywhere over `window`, through the holes of its shape too,
     // go straight to `receiver` (the window or a child), whose cursor shows there. Off: the
@@ -92,7 +95,8 @@ public:
     bool compositingManagerRunning() override { return true; }
     void watchCompositing(std::function<void(bool)>) override {}
     void setShaped(QWidget*, bool) override {}
-    void reshape(QWidget*, const std::vector<QRect>&, const std::vector<QRect>&) override {}
+    void reshape(QWidget*, const std::vector<QRect>&, const std::vector<QRect>&,
+                 const QImage&) override {}
     void catchPointer(QWidget*, QWidget*, bool) override {}
     bool panelsMayBeUnlisted() override { return false; }
     void flush() override {}

@@ -31,6 +31,7 @@
 #include "platform/input_inbox.h"
 #include "platform/pointer_trail.h"
 #include "platform/window_system.h"
+#include "platform/x11_draw_ahead.h"
 #include "platform/xcb_util.h"
 
 namespace sv {
@@ -401,6 +402,8 @@ public:
         QCoreApplication::instance()->installNativeEventFilter(this);
         growthPoll_.setInterval(4);
         QObject::connect(&growthPoll_, &QTimer::timeout, this, [this] { sendWaitingGrowth(); });
+        aheadTick_.setInterval(250);
+        QObject::connect(&aheadTick_, &QTimer::timeout, this, [this] { tendDrawingAhead(); });
     }
     ~X11WindowSystem() override {
         if (QCoreApplication::instance())
@@ -453,6 +456,8 @@ public:
 
     void setShaped(QWidget* window, bool on) override {
         const auto w = static_cast<xcb_window_t>(window->winId());
+        // Either way the window starts again from what it paints: nothing drawn ahead joins it.
+        if (const auto it = ahead_.find(w); it != ahead_.end()) it->second->discard();
         if (on) {
             shaped_.insert(w);
             xcb_shape_rectangles(c_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
@@ -476,16 +481,29 @@ public:
     }
 
     void reshape(QWidget* window, const std::vector<QRect>& removed,
-                 const std::vector<QRect>& added) override {
+                 const std::vector<QRect>& added, const QImage& pixels) override {
         const auto w = static_cast<xcb_window_t>(window->winId());
         Growth& g = growth_[w];
+        DrawAhead* ahead = drawingAhead(window, w);
         if (!removed.empty()) {
             // Pixels that turned transparent must leave the shape now or they show black; what
-            // still waits to be added goes first, so that the requests keep their order.
+            // still waits to be added goes first, so that the requests keep their order. Pixels
+            // drawn ahead join the shape before they may leave it: the windows below then
+            // repaint where they go.
             sendPending(w, g);
+            settleDrawnAhead(w);
             sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, removed);
         }
         if (added.empty()) return;
+        if (ahead && ahead->draw(added, pixels, catchers_.at(w).origin)) {
+            if (!aheadTick_.isActive()) aheadTick_.start();
+            return;
+        }
+        if (const auto it = ahead_.find(w); it != ahead_.end() && !it->second->empty()) {
+            // The drag is over: what was drawn ahead joins the shape in the same change.
+            settleDrawnAhead(w, added);
+            return;
+        }
         // Every change of a shape costs the server in proportion to the whole shape: with much
         // ink a frame's change can take longer than a frame. Then the pixels wait and go together
         // once the server is through with the last change, rather than piling up behind it.
@@ -663,6 +681,20 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type t = event->type();
+        if (t == QEvent::Hide) {
+            // Gone from the screen: what was drawn ahead for it joins its shape for when it
+            // shows again, and the windows below repaint over it.
+            for (auto& [w, ahead] : ahead_) {
+                const auto it = catchers_.find(w);
+                if (it == catchers_.end() || it->second.target != watched || ahead->empty())
+                    continue;
+                const std::vector<QRect> drawn = ahead->drawn();
+                ahead->discard();
+                sendRectangles(w, XCB_SHAPE_SO_UNION, drawn);
+            }
+            xcb_flush(c_);
+            return false;
+        }
         if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::CursorChange) return false;
         for (auto& [target, k] : catchers_) {
             if (t == QEvent::CursorChange && watched == k.receiver) followCursor(k);
@@ -1006,6 +1038,8 @@ private:
     bool rootChildChanged(xcb_window_t parent) {
         if (parent != root_) return false;
         stackingMoved_ = true;
+        for (auto& [w, ahead] : ahead_)
+            ahead->stackingChanged();
         if (stackingChanged_) stackingChanged_();
         return false;
     }
@@ -1155,6 +1189,51 @@ private:
         xcb_flush(c_);
     }
 
+    // The drawing ahead of a shaped window while a button is held over it, or null.
+    DrawAhead* drawingAhead(QWidget* window, xcb_window_t w) {
+        if (!shaped_.count(w) || held_ == XCB_NONE) return nullptr;
+        const auto k = catchers_.find(w);
+        if (k == catchers_.end() || k->second.window != held_) return nullptr;
+        auto& ahead = ahead_[w];
+        if (!ahead) {
+            ahead = std::make_unique<DrawAhead>(c_, root_, w, [this](xcb_window_t above) {
+                return shaped_.count(above) > 0;
+            });
+            QObject::connect(window, &QObject::destroyed, this, [this, w] { ahead_.erase(w); });
+        }
+        return ahead->usable() ? ahead.get() : nullptr;
+    }
+
+    // What was drawn ahead joins the shape, with `added` in the same change, and the window
+    // shows it from now on. Its expose events only ask for pixels it already has.
+    void settleDrawnAhead(xcb_window_t w, const std::vector<QRect>& added = {}) {
+        const auto it = ahead_.find(w);
+        if (it == ahead_.end() || it->second->empty()) return;
+        std::vector<QRect> rects = it->second->drawn();
+        rects.insert(rects.end(), added.begin(), added.end());
+        grown_[w] = sendRectangles(w, XCB_SHAPE_SO_UNION, rects);
+        it->second->moveIntoWindow();
+        growth_[w].fence = xcb_get_input_focus(c_).sequence;
+    }
+
+    // While a button is held, draws what was drawn ahead again over what windows below painted
+    // since; once it is let go and no paint has taken the drawing in, takes it in.
+    void tendDrawingAhead() {
+        bool drawing = false;
+        for (auto& [w, ahead] : ahead_) {
+            if (ahead->empty()) continue;
+            const auto k = catchers_.find(w);
+            if (held_ != XCB_NONE && k != catchers_.end() && k->second.window == held_) {
+                ahead->redraw();
+                drawing = true;
+            } else {
+                settleDrawnAhead(w);
+            }
+        }
+        if (!drawing) aheadTick_.stop();
+        xcb_flush(c_);
+    }
+
     // Returns the sequence number of the last request sent.
     unsigned sendRectangles(xcb_window_t w, xcb_shape_op_t op, const std::vector<QRect>& rects) {
         // In pieces that fit a plain request: a shape request big enough to need the
@@ -1195,6 +1274,8 @@ private:
     std::map<xcb_window_t, unsigned> grown_;
     std::map<xcb_window_t, Growth> growth_;
     QTimer growthPoll_;
+    std::map<xcb_window_t, std::unique_ptr<DrawAhead>> ahead_;
+    QTimer aheadTick_;
     std::optional<bool> xwayland_;  // whether the server is XWayland, once asked
     std::optional<std::uint8_t> xinputOpcode_;
     PointerTrail trail_;

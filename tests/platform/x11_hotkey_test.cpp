@@ -816,8 +816,9 @@ TEST(X11WindowSystem, LargeShapeChangesArriveWhole) {
         for (int x = y % 2; x < 1000; x += 2)
             pixels.emplace_back(x, y, 1, 1);
     }
-    ws.reshape(&window, {}, pixels);
-    ws.reshape(&window, {QRect(0, 0, 1000, 100)}, {});
+    const QImage content(window.size(), QImage::Format_ARGB32_Premultiplied);
+    ws.reshape(&window, {}, pixels, content);
+    ws.reshape(&window, {QRect(0, 0, 1000, 100)}, {}, content);
     // Asked on the program's own connection, so the server answers after its requests.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     ASSERT_TRUE(x11);
