@@ -44,6 +44,28 @@ QRect boundsOf(const std::vector<QRect>& rects, std::size_t from, std::size_t to
     return box;
 }
 
+// The region of disjoint rectangles that come in bands, band after band, as a painted area's
+// pixels do; areas painted one after another each start their own bands.
+QRegion regionOf(const std::vector<QRect>& rects) {
+    QRegion out;
+    std::size_t run = 0;
+    const auto addRun = [&](std::size_t end) {
+        QRegion part;
+        part.setRects(rects.data() + run, static_cast<int>(end - run));
+        out += part;
+        run = end;
+    };
+    for (std::size_t i = 1; i < rects.size(); ++i) {
+        const QRect& a = rects[i - 1];
+        const QRect& b = rects[i];
+        const bool sameBand =
+            b.top() == a.top() && b.height() == a.height() && b.left() > a.right() + 1;
+        if (!sameBand && b.top() <= a.bottom()) addRun(i);
+    }
+    addRun(rects.size());
+    return out;
+}
+
 }  // namespace
 
 DrawAhead::DrawAhead(xcb_connection_t* c, xcb_window_t root, xcb_window_t window,
@@ -64,8 +86,7 @@ DrawAhead::DrawAhead(xcb_connection_t* c, xcb_window_t root, xcb_window_t window
         xcb_render_query_pict_formats_reply(c_, formatsCookie, nullptr));
     Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c_, attributesCookie, nullptr));
-    Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c_, geometryCookie, nullptr));
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c_, geometryCookie, nullptr));
     if (!formats || !attributes || !geometry) return;
     depth_ = geometry->depth;
     windowFormat_ = formatOfVisual(formats.get(), attributes->visual);
@@ -74,54 +95,71 @@ DrawAhead::DrawAhead(xcb_connection_t* c, xcb_window_t root, xcb_window_t window
         if (s.data->root == root_) screen = s.data;
     if (!screen) return;
     rootFormat_ = formatOfVisual(formats.get(), screen->root_visual);
+    rootDepth_ = screen->root_depth;
     usable_ = windowFormat_ != XCB_NONE && rootFormat_ != XCB_NONE &&
               thirtyTwoBitsPerPixel(setup, depth_);
 }
 
 DrawAhead::~DrawAhead() {
     if (xcb_connection_has_error(c_)) return;
+    freePixmaps();
     if (screen_ != XCB_NONE) xcb_render_free_picture(c_, screen_);
-    if (pixmapPicture_ != XCB_NONE) xcb_render_free_picture(c_, pixmapPicture_);
-    if (gc_ != XCB_NONE) xcb_free_gc(c_, gc_);
-    if (pixmap_ != XCB_NONE) xcb_free_pixmap(c_, pixmap_);
 }
 
 bool DrawAhead::draw(const std::vector<QRect>& added, const QImage& image, QPoint origin) {
     if (!usable_ || added.empty()) return false;
     if (!aboveKnown_ && !findAbove()) return false;
-    if (!ensurePixmap(image.size())) return false;
-    if (!drawn_.empty() && origin != origin_) return false;
+    if (!ensurePixmaps(image.size())) return false;
+    if (!drawn_.isEmpty() && origin != origin_) return false;
     origin_ = origin;
     const QRect box = boundsOf(added, 0, added.size()).intersected(image.rect());
     if (box.isEmpty()) return false;
     upload(image, box);
-    composite(screen_, origin_, outsideAbove(added));
-    drawn_.insert(drawn_.end(), added.begin(), added.end());
-    bounds_ |= box;
+    const std::vector<QRect> shown = outsideAbove(added);
+    copyBelow(true, shown);
+    composite(screen_, origin_, shown);
+    drawn_ += regionOf(added);
     return true;
 }
 
+std::vector<QRect> DrawAhead::retract(const std::vector<QRect>& removed) {
+    if (drawn_.isEmpty()) return removed;
+    std::vector<QRect> rest, back;
+    for (const QRect& r : removed) {
+        if (!drawn_.intersects(r)) {
+            rest.push_back(r);
+            continue;
+        }
+        const QRegion gone = drawn_ & r;
+        back.insert(back.end(), gone.begin(), gone.end());
+        for (const QRect& part : QRegion(r) - gone)
+            rest.push_back(part);
+        drawn_ -= gone;
+    }
+    copyBelow(false, outsideAbove(back));
+    return rest;
+}
+
 void DrawAhead::redraw() {
-    if (drawn_.empty()) return;
+    if (drawn_.isEmpty()) return;
     if (!aboveKnown_) findAbove();
-    composite(screen_, origin_, outsideAbove(drawn_));
+    composite(screen_, origin_, outsideAbove(drawn()));
 }
 
 void DrawAhead::moveIntoWindow() {
-    if (drawn_.empty()) return;
+    if (drawn_.isEmpty()) return;
     const xcb_render_picture_t picture = xcb_generate_id(c_);
     xcb_render_create_picture(c_, picture, window_, windowFormat_, 0, nullptr);
-    composite(picture, QPoint(), drawn_);
+    composite(picture, QPoint(), drawn());
     xcb_render_free_picture(c_, picture);
-    drawn_.clear();
-    bounds_ = QRect();
+    drawn_ = QRegion();
 }
 
 void DrawAhead::discard() {
-    if (drawn_.empty()) return;
+    if (drawn_.isEmpty()) return;
     // A window mapped over the place and gone again: each window below repaints what it had
     // there. With no background of its own it paints nothing meanwhile.
-    const QRect area = bounds_.translated(origin_);
+    const QRect area = drawn_.boundingRect().translated(origin_);
     const xcb_window_t cover = xcb_generate_id(c_);
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1};
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, cover, root_, static_cast<int16_t>(area.x()),
@@ -130,12 +168,12 @@ void DrawAhead::discard() {
                       XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(c_, cover);
     xcb_destroy_window(c_, cover);
-    drawn_.clear();
-    bounds_ = QRect();
+    drawn_ = QRegion();
 }
 
 bool DrawAhead::findAbove() {
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr));
     if (!tree) return false;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
@@ -167,22 +205,23 @@ bool DrawAhead::findAbove() {
     return true;
 }
 
-bool DrawAhead::ensurePixmap(QSize size) {
+bool DrawAhead::ensurePixmaps(QSize size) {
     if (pixmap_ != XCB_NONE && size == pixmapSize_) return true;
-    if (pixmap_ != XCB_NONE) {
-        xcb_render_free_picture(c_, pixmapPicture_);
-        xcb_free_gc(c_, gc_);
-        xcb_free_pixmap(c_, pixmap_);
-        pixmap_ = XCB_NONE;
-    }
+    freePixmaps();
     if (size.isEmpty() || size.width() > 32767 || size.height() > 32767) return false;
+    const auto w = static_cast<uint16_t>(size.width());
+    const auto h = static_cast<uint16_t>(size.height());
     pixmap_ = xcb_generate_id(c_);
-    xcb_create_pixmap(c_, depth_, pixmap_, root_, static_cast<uint16_t>(size.width()),
-                      static_cast<uint16_t>(size.height()));
+    xcb_create_pixmap(c_, depth_, pixmap_, root_, w, h);
     gc_ = xcb_generate_id(c_);
     xcb_create_gc(c_, gc_, pixmap_, 0, nullptr);
     pixmapPicture_ = xcb_generate_id(c_);
     xcb_render_create_picture(c_, pixmapPicture_, pixmap_, windowFormat_, 0, nullptr);
+    below_ = xcb_generate_id(c_);
+    xcb_create_pixmap(c_, rootDepth_, below_, root_, w, h);
+    belowGc_ = xcb_generate_id(c_);
+    const std::uint32_t values[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
+    xcb_create_gc(c_, belowGc_, below_, XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, values);
     if (screen_ == XCB_NONE) {
         screen_ = xcb_generate_id(c_);
         const std::uint32_t includeInferiors = XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS;
@@ -191,6 +230,16 @@ bool DrawAhead::ensurePixmap(QSize size) {
     }
     pixmapSize_ = size;
     return true;
+}
+
+void DrawAhead::freePixmaps() {
+    if (pixmap_ == XCB_NONE) return;
+    xcb_render_free_picture(c_, pixmapPicture_);
+    xcb_free_gc(c_, gc_);
+    xcb_free_pixmap(c_, pixmap_);
+    xcb_free_gc(c_, belowGc_);
+    xcb_free_pixmap(c_, below_);
+    pixmap_ = below_ = XCB_NONE;
 }
 
 void DrawAhead::upload(const QImage& image, const QRect& box) {
@@ -212,9 +261,8 @@ void DrawAhead::upload(const QImage& image, const QRect& box) {
     }
 }
 
-void DrawAhead::composite(xcb_render_picture_t target, QPoint origin,
-                          const std::vector<QRect>& rects) {
-    const std::size_t header = sizeof(xcb_render_set_picture_clip_rectangles_request_t);
+template <class Each>
+void DrawAhead::inPieces(const std::vector<QRect>& rects, std::size_t header, Each each) const {
     const std::size_t piece = (maxRequestBytes_ - header) / sizeof(xcb_rectangle_t);
     std::vector<xcb_rectangle_t> clip;
     for (std::size_t at = 0; at < rects.size(); at += piece) {
@@ -222,17 +270,43 @@ void DrawAhead::composite(xcb_render_picture_t target, QPoint origin,
         clip.clear();
         for (std::size_t i = at; i < end; ++i)
             clip.push_back(toX(rects[i]));
-        const QRect box = boundsOf(rects, at, end);
-        xcb_render_set_picture_clip_rectangles(c_, target, static_cast<int16_t>(origin.x()),
-                                               static_cast<int16_t>(origin.y()),
-                                               static_cast<uint32_t>(clip.size()), clip.data());
-        xcb_render_composite(c_, XCB_RENDER_PICT_OP_SRC, pixmapPicture_, XCB_NONE, target,
-                             static_cast<int16_t>(box.x()), static_cast<int16_t>(box.y()), 0, 0,
-                             static_cast<int16_t>(box.x() + origin.x()),
-                             static_cast<int16_t>(box.y() + origin.y()),
-                             static_cast<uint16_t>(box.width()),
-                             static_cast<uint16_t>(box.height()));
+        each(clip, boundsOf(rects, at, end));
     }
+}
+
+void DrawAhead::composite(xcb_render_picture_t target, QPoint origin,
+                          const std::vector<QRect>& rects) {
+    inPieces(rects, sizeof(xcb_render_set_picture_clip_rectangles_request_t),
+             [&](const std::vector<xcb_rectangle_t>& clip, const QRect& box) {
+                 xcb_render_set_picture_clip_rectangles(
+                     c_, target, static_cast<int16_t>(origin.x()), static_cast<int16_t>(origin.y()),
+                     static_cast<uint32_t>(clip.size()), clip.data());
+                 xcb_render_composite(c_, XCB_RENDER_PICT_OP_SRC, pixmapPicture_, XCB_NONE, target,
+                                      static_cast<int16_t>(box.x()), static_cast<int16_t>(box.y()),
+                                      0, 0, static_cast<int16_t>(box.x() + origin.x()),
+                                      static_cast<int16_t>(box.y() + origin.y()),
+                                      static_cast<uint16_t>(box.width()),
+                                      static_cast<uint16_t>(box.height()));
+             });
+}
+
+void DrawAhead::copyBelow(bool save, const std::vector<QRect>& rects) {
+    const QPoint clipOrigin = save ? QPoint() : origin_;
+    inPieces(rects, sizeof(xcb_set_clip_rectangles_request_t),
+             [&](const std::vector<xcb_rectangle_t>& clip, const QRect& box) {
+                 xcb_set_clip_rectangles(c_, XCB_CLIP_ORDERING_UNSORTED, belowGc_,
+                                         static_cast<int16_t>(clipOrigin.x()),
+                                         static_cast<int16_t>(clipOrigin.y()),
+                                         static_cast<uint32_t>(clip.size()), clip.data());
+                 const QPoint onScreen = box.topLeft() + origin_;
+                 const QPoint from = save ? onScreen : box.topLeft();
+                 const QPoint to = save ? box.topLeft() : onScreen;
+                 xcb_copy_area(c_, save ? root_ : below_, save ? below_ : root_, belowGc_,
+                               static_cast<int16_t>(from.x()), static_cast<int16_t>(from.y()),
+                               static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
+                               static_cast<uint16_t>(box.width()),
+                               static_cast<uint16_t>(box.height()));
+             });
 }
 
 std::vector<QRect> DrawAhead::outsideAbove(const std::vector<QRect>& rects) const {

@@ -35,14 +35,18 @@ public:
     // Whether the server composites pictures (Render) of the window's depth and the root's
     // visual, in an image byte order this machine shares.
     bool usable() const { return usable_; }
-    bool empty() const { return drawn_.empty(); }
+    bool empty() const { return drawn_.isEmpty(); }
     // Everything drawn ahead and not yet taken into the shape, in window coordinates.
-    const std::vector<QRect>& drawn() const { return drawn_; }
+    std::vector<QRect> drawn() const { return {drawn_.begin(), drawn_.end()}; }
 
     // Draws the pixels `added` of `image` (the window's content, window coordinates) where the
     // window lies, at `origin` in root coordinates. False when it cannot, for example for a
     // window that is no child of the root: then nothing was drawn.
     bool draw(const std::vector<QRect>& added, const QImage& image, QPoint origin);
+    // Puts back what the screen showed where pixels drawn ahead turned transparent again (a
+    // stroke's smoothed end moves as it grows), and returns the rest of `removed`: the pixels
+    // that are in the window's shape.
+    std::vector<QRect> retract(const std::vector<QRect>& removed);
     // Draws all of it again, over whatever windows below painted there since.
     void redraw();
     // Copies what was drawn ahead into the window, whose shape has just taken it in, and forgets
@@ -56,10 +60,16 @@ public:
 
 private:
     bool findAbove();
-    bool ensurePixmap(QSize size);
+    bool ensurePixmaps(QSize size);
+    void freePixmaps();
     void upload(const QImage& image, const QRect& box);
+    // Calls `each` for pieces of `rects` small enough for one clip request, with their bounds.
+    template <class Each>
+    void inPieces(const std::vector<QRect>& rects, std::size_t header, Each each) const;
     // Composites the pixmap onto `target`, at `origin` for window coordinates, within `rects`.
     void composite(xcb_render_picture_t target, QPoint origin, const std::vector<QRect>& rects);
+    // Copies `rects` of the screen into below_ (`save`) or back from it.
+    void copyBelow(bool save, const std::vector<QRect>& rects);
     std::vector<QRect> outsideAbove(const std::vector<QRect>& rects) const;
 
     xcb_connection_t* c_;
@@ -68,6 +78,7 @@ private:
     std::function<bool(xcb_window_t)> seeThrough_;
     bool usable_ = false;
     std::uint8_t depth_ = 0;
+    std::uint8_t rootDepth_ = 0;
     xcb_render_pictformat_t windowFormat_ = XCB_NONE;
     xcb_render_pictformat_t rootFormat_ = XCB_NONE;
     std::size_t maxRequestBytes_ = 0;
@@ -78,9 +89,11 @@ private:
     xcb_gcontext_t gc_ = XCB_NONE;
     xcb_render_picture_t pixmapPicture_ = XCB_NONE;
     xcb_render_picture_t screen_ = XCB_NONE;  // the root, drawing over its children
+    // What the screen showed where pixels were drawn ahead, in window coordinates.
+    xcb_pixmap_t below_ = XCB_NONE;
+    xcb_gcontext_t belowGc_ = XCB_NONE;  // copies to and from the screen over its children
 
-    std::vector<QRect> drawn_;
-    QRect bounds_;   // of drawn_
+    QRegion drawn_;
     QPoint origin_;  // the window's, when last drawn
     QRegion above_;  // the windows above this one, in its coordinates
     bool aboveKnown_ = false;

@@ -485,14 +485,14 @@ public:
         const auto w = static_cast<xcb_window_t>(window->winId());
         Growth& g = growth_[w];
         DrawAhead* ahead = drawingAhead(window, w);
-        if (!removed.empty()) {
+        const auto drawnAhead = ahead_.find(w);
+        const std::vector<QRect> leaving =
+            drawnAhead == ahead_.end() ? removed : drawnAhead->second->retract(removed);
+        if (!leaving.empty()) {
             // Pixels that turned transparent must leave the shape now or they show black; what
-            // still waits to be added goes first, so that the requests keep their order. Pixels
-            // drawn ahead join the shape before they may leave it: the windows below then
-            // repaint where they go.
+            // still waits to be added goes first, so that the requests keep their order.
             sendPending(w, g);
-            settleDrawnAhead(w);
-            sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, removed);
+            sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, leaving);
         }
         if (added.empty()) return;
         if (ahead && ahead->draw(added, pixels, catchers_.at(w).origin)) {
@@ -1196,9 +1196,8 @@ private:
         if (k == catchers_.end() || k->second.window != held_) return nullptr;
         auto& ahead = ahead_[w];
         if (!ahead) {
-            ahead = std::make_unique<DrawAhead>(c_, root_, w, [this](xcb_window_t above) {
-                return shaped_.count(above) > 0;
-            });
+            ahead = std::make_unique<DrawAhead>(
+                c_, root_, w, [this](xcb_window_t above) { return shaped_.count(above) > 0; });
             QObject::connect(window, &QObject::destroyed, this, [this, w] { ahead_.erase(w); });
         }
         return ahead->usable() ? ahead.get() : nullptr;

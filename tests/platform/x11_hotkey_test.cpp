@@ -22,15 +22,19 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -828,6 +832,131 @@ TEST(X11WindowSystem, LargeShapeChangesArriveWhole) {
     ASSERT_TRUE(shape);
     EXPECT_EQ(xcb_shape_get_rectangles_rectangles_length(shape), 50000);
     std::free(shape);
+}
+
+// A shaped window that takes presses through its input window and counts them.
+class PressedWindow : public QWidget {
+public:
+    PressedWindow() : QWidget(nullptr, WindowSystem::chromeWindowFlags()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+    void mouseReleaseEvent(QMouseEvent*) override { ++releases; }
+    void paintEvent(QPaintEvent*) override {}  // shows only what the test puts there
+};
+
+// Runs the event loop until `done` holds or five seconds passed.
+bool spinUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+// The screen's pixel at a root position, as 0xRRGGBB.
+std::uint32_t screenPixel(xcb_connection_t* c, xcb_window_t root, int x, int y) {
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), 1, 1, ~0u),
+        nullptr);
+    if (!image) return 0xdeadbeef;
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(image), sizeof pixel);
+    std::free(image);
+    return pixel & 0xffffff;
+}
+
+// How many pixels a window's bounding shape holds.
+long shapeArea(xcb_connection_t* c, xcb_window_t w) {
+    xcb_shape_get_rectangles_reply_t* shape = xcb_shape_get_rectangles_reply(
+        c, xcb_shape_get_rectangles(c, w, XCB_SHAPE_SK_BOUNDING), nullptr);
+    if (!shape) return -1;
+    long area = 0;
+    const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(shape);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(shape); ++i)
+        area += long(r[i].width) * r[i].height;
+    std::free(shape);
+    return area;
+}
+
+// While a button is held over a shaped window, what it grows by shows at once without its shape
+// changing; pixels that turn transparent meanwhile leave the screen; once the button is let go,
+// the shape takes in what was drawn and the window itself shows it.
+TEST(X11WindowSystem, GrowthDuringADragShowsAtOnceAndJoinsTheShapeAfterIt) {
+    PressedWindow window;
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    ASSERT_TRUE(spinUntil([&] { return window.windowHandle()->isExposed(); }));
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    WindowSystem& ws = WindowSystem::instance();
+    ws.setShaped(&window, true);
+    ws.catchPointer(&window, &window, true);
+    ws.flush();
+    syncProgram();
+
+    xcb_connection_t* driver = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(driver)).data->root;
+    // A plain desktop, to tell its pixels from ink.
+    constexpr std::uint32_t desktop = 0x336699;
+    xcb_change_window_attributes(driver, root, XCB_CW_BACK_PIXEL, &desktop);
+    xcb_clear_area(driver, 0, root, 0, 0, 0, 0);
+    const auto pointer = [&](std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0) {
+        xcb_test_fake_input(driver, type, detail, 0, root, static_cast<int16_t>(x),
+                            static_cast<int16_t>(y), 0);
+        std::free(xcb_get_input_focus_reply(driver, xcb_get_input_focus(driver), nullptr));
+    };
+    pointer(XCB_MOTION_NOTIFY, 0, 300, 300);
+    pointer(XCB_BUTTON_PRESS, 1);
+    ASSERT_TRUE(spinUntil([&] { return window.presses == 1; }));
+
+    constexpr QRgb red = 0xffff0000;
+    QImage content(window.size(), QImage::Format_ARGB32_Premultiplied);
+    content.fill(Qt::transparent);
+    const QRect first(10, 10, 20, 5), second(50, 50, 10, 10), gone(10, 10, 5, 5);
+    for (const QRect& r : {first, second})
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                content.setPixel(x, y, red);
+
+    ws.reshape(&window, {}, {first}, content);
+    ws.flush();
+    syncProgram();
+    EXPECT_EQ(screenPixel(driver, root, 120, 112), 0xff0000u);
+    EXPECT_EQ(shapeArea(driver, id), 0);
+
+    // Pixels drawn ahead that turn transparent again: the screen shows what it showed before.
+    ws.reshape(&window, {gone}, {}, content);
+    ws.flush();
+    syncProgram();
+    EXPECT_EQ(screenPixel(driver, root, 112, 112), desktop);
+    EXPECT_EQ(screenPixel(driver, root, 120, 112), 0xff0000u);
+    EXPECT_EQ(shapeArea(driver, id), 0);
+
+    ws.reshape(&window, {}, {second}, content);
+    ws.flush();
+    syncProgram();
+    EXPECT_EQ(screenPixel(driver, root, 155, 155), 0xff0000u);
+    EXPECT_EQ(shapeArea(driver, id), 0);
+
+    pointer(XCB_BUTTON_RELEASE, 1);
+    ASSERT_TRUE(spinUntil([&] { return window.releases == 1; }));
+    const long drawn = first.width() * first.height() - gone.width() * gone.height() +
+                       second.width() * second.height();
+    EXPECT_TRUE(spinUntil([&] { return shapeArea(driver, id) == drawn; }));
+    // The root repainting all it shows leaves the pixels: they are the window's own now.
+    xcb_clear_area(driver, 1, root, 0, 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(driver, xcb_get_input_focus(driver), nullptr));
+    EXPECT_TRUE(spinUntil([&] { return screenPixel(driver, root, 155, 155) == 0xff0000u; }));
+
+    ws.catchPointer(&window, &window, false);
+    ws.setShaped(&window, false);
+    xcb_disconnect(driver);
 }
 
 }  // namespace sv
