@@ -495,12 +495,12 @@ public:
             sendRectangles(w, XCB_SHAPE_SO_SUBTRACT, leaving);
         }
         if (added.empty()) return;
-        if (ahead && ahead->draw(added, pixels, catchers_.at(w).origin)) {
+        if (ahead && ahead->draw(added, pixels, catchers_.find(w)->second.origin)) {
             if (!aheadTick_.isActive()) aheadTick_.start();
             return;
         }
         if (const auto it = ahead_.find(w); it != ahead_.end() && !it->second->empty()) {
-            // The drag is over: what was drawn ahead joins the shape in the same change.
+            // Drawing paused: what was drawn ahead joins the shape in the same change.
             settleDrawnAhead(w, added);
             return;
         }
@@ -1189,11 +1189,23 @@ private:
         xcb_flush(c_);
     }
 
-    // The drawing ahead of a shaped window while a button is held over it, or null.
+    // Strokes that follow each other quickly, as in handwriting, join the shape together once
+    // drawing pauses this long.
+    static constexpr int settleAfterMs = 300;
+
+    // The drawing ahead of a shaped window while a button is held over it, or shortly after, or
+    // null.
     DrawAhead* drawingAhead(QWidget* window, xcb_window_t w) {
-        if (!shaped_.count(w) || held_ == XCB_NONE) return nullptr;
         const auto k = catchers_.find(w);
-        if (k == catchers_.end() || k->second.window != held_) return nullptr;
+        if (!shaped_.count(w) || k == catchers_.end()) return nullptr;
+        if (held_ != XCB_NONE && k->second.window == held_) {
+            sinceHeld_.restart();
+        } else {
+            const auto drawn = ahead_.find(w);
+            if (drawn == ahead_.end() || drawn->second->empty() || !sinceHeld_.isValid() ||
+                sinceHeld_.elapsed() >= settleAfterMs)
+                return nullptr;
+        }
         auto& ahead = ahead_[w];
         if (!ahead) {
             ahead = std::make_unique<DrawAhead>(
@@ -1215,14 +1227,17 @@ private:
         growth_[w].fence = xcb_get_input_focus(c_).sequence;
     }
 
-    // While a button is held, draws what was drawn ahead again over what windows below painted
-    // since; once it is let go and no paint has taken the drawing in, takes it in.
+    // While drawing goes on, draws what was drawn ahead again over what windows below painted
+    // since; once it pauses, the shape takes the drawing in.
     void tendDrawingAhead() {
         bool drawing = false;
         for (auto& [w, ahead] : ahead_) {
             if (ahead->empty()) continue;
             const auto k = catchers_.find(w);
-            if (held_ != XCB_NONE && k != catchers_.end() && k->second.window == held_) {
+            if (held_ != XCB_NONE && k != catchers_.end() && k->second.window == held_)
+                sinceHeld_.restart();
+            if (k != catchers_.end() && sinceHeld_.isValid() &&
+                sinceHeld_.elapsed() < settleAfterMs) {
                 ahead->redraw();
                 drawing = true;
             } else {
@@ -1275,6 +1290,7 @@ private:
     QTimer growthPoll_;
     std::map<xcb_window_t, std::unique_ptr<DrawAhead>> ahead_;
     QTimer aheadTick_;
+    QElapsedTimer sinceHeld_;  // since a button was last seen held over a shaped window
     std::optional<bool> xwayland_;  // whether the server is XWayland, once asked
     std::optional<std::uint8_t> xinputOpcode_;
     PointerTrail trail_;
