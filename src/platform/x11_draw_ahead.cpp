@@ -110,7 +110,7 @@ bool DrawAhead::draw(const std::vector<QRect>& added, const QImage& image, QPoin
     if (!usable_ || added.empty()) return false;
     if (!aboveKnown_ && !findAbove()) return false;
     if (!ensurePixmaps(image.size())) return false;
-    if (!drawn_.isEmpty() && origin != origin_) return false;
+    if (!drawn_.empty() && origin != origin_) return false;
     origin_ = origin;
     const QRect box = boundsOf(added, 0, added.size()).intersected(image.rect());
     if (box.isEmpty()) return false;
@@ -118,48 +118,61 @@ bool DrawAhead::draw(const std::vector<QRect>& added, const QImage& image, QPoin
     const std::vector<QRect> shown = outsideAbove(added);
     copyBelow(true, shown);
     composite(screen_, origin_, shown);
-    drawn_ += regionOf(added);
+    if (drawn_.empty()) since_.start();
+    drawn_.push_back({regionOf(added), box});
     return true;
 }
 
+std::vector<QRect> DrawAhead::drawn() const {
+    std::vector<QRect> out;
+    for (const Piece& p : drawn_)
+        out.insert(out.end(), p.pixels.begin(), p.pixels.end());
+    return out;
+}
+
 std::vector<QRect> DrawAhead::retract(const std::vector<QRect>& removed) {
-    if (drawn_.isEmpty()) return removed;
+    if (drawn_.empty()) return removed;
     std::vector<QRect> rest, back;
     for (const QRect& r : removed) {
-        if (!drawn_.intersects(r)) {
-            rest.push_back(r);
-            continue;
+        QRegion left(r);
+        for (auto p = drawn_.rbegin(); p != drawn_.rend() && !left.isEmpty(); ++p) {
+            if (!p->bounds.intersects(r)) continue;
+            const QRegion gone = p->pixels & left;
+            if (gone.isEmpty()) continue;
+            back.insert(back.end(), gone.begin(), gone.end());
+            p->pixels -= gone;
+            left -= gone;
         }
-        const QRegion gone = drawn_ & r;
-        back.insert(back.end(), gone.begin(), gone.end());
-        for (const QRect& part : QRegion(r) - gone)
-            rest.push_back(part);
-        drawn_ -= gone;
+        rest.insert(rest.end(), left.begin(), left.end());
     }
+    std::erase_if(drawn_, [](const Piece& p) { return p.pixels.isEmpty(); });
     copyBelow(false, outsideAbove(back));
     return rest;
 }
 
 void DrawAhead::redraw() {
-    if (drawn_.isEmpty()) return;
+    if (drawn_.empty()) return;
     if (!aboveKnown_) findAbove();
     composite(screen_, origin_, outsideAbove(drawn()));
 }
 
 void DrawAhead::moveIntoWindow() {
-    if (drawn_.isEmpty()) return;
+    if (drawn_.empty()) return;
     const xcb_render_picture_t picture = xcb_generate_id(c_);
     xcb_render_create_picture(c_, picture, window_, windowFormat_, 0, nullptr);
     composite(picture, QPoint(), drawn());
     xcb_render_free_picture(c_, picture);
-    drawn_ = QRegion();
+    drawn_.clear();
 }
 
 void DrawAhead::discard() {
-    if (drawn_.isEmpty()) return;
+    if (drawn_.empty()) return;
     // A window mapped over the place and gone again: each window below repaints what it had
     // there. With no background of its own it paints nothing meanwhile.
-    const QRect area = drawn_.boundingRect().translated(origin_);
+    QRect bounds;
+    for (const Piece& p : drawn_)
+        bounds |= p.bounds;
+    const QRect area = bounds.translated(origin_);
     const xcb_window_t cover = xcb_generate_id(c_);
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 1};
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, cover, root_, static_cast<int16_t>(area.x()),
@@ -168,7 +181,7 @@ void DrawAhead::discard() {
                       XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(c_, cover);
     xcb_destroy_window(c_, cover);
-    drawn_ = QRegion();
+    drawn_.clear();
 }
 
 bool DrawAhead::findAbove() {

@@ -3,6 +3,7 @@
 #include <xcb/render.h>
 #include <xcb/xcb.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -35,9 +36,11 @@ public:
     // Whether the server composites pictures (Render) of the window's depth and the root's
     // visual, in an image byte order this machine shares.
     bool usable() const { return usable_; }
-    bool empty() const { return drawn_.isEmpty(); }
+    bool empty() const { return drawn_.empty(); }
     // Everything drawn ahead and not yet taken into the shape, in window coordinates.
-    std::vector<QRect> drawn() const { return {drawn_.begin(), drawn_.end()}; }
+    std::vector<QRect> drawn() const;
+    // How long the oldest of it has waited, in milliseconds.
+    qint64 age() const { return drawn_.empty() ? 0 : since_.elapsed(); }
 
     // Draws the pixels `added` of `image` (the window's content, window coordinates) where the
     // window lies, at `origin` in root coordinates. False when it cannot, for example for a
@@ -93,9 +96,15 @@ private:
     xcb_pixmap_t below_ = XCB_NONE;
     xcb_gcontext_t belowGc_ = XCB_NONE;  // copies to and from the screen over its children
 
-    QRegion drawn_;
-    QPoint origin_;  // the window's, when last drawn
-    QRegion above_;  // the windows above this one, in its coordinates
+    // What each draw() drew: the pixels of a stroke's end that go again are mostly in the last.
+    struct Piece {
+        QRegion pixels;
+        QRect bounds;
+    };
+    std::vector<Piece> drawn_;
+    QElapsedTimer since_;  // the first piece
+    QPoint origin_;        // the window's, when last drawn
+    QRegion above_;        // the windows above this one, in its coordinates
     bool aboveKnown_ = false;
 };
 

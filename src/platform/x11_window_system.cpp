@@ -1190,8 +1190,10 @@ private:
     }
 
     // Strokes that follow each other quickly, as in handwriting, join the shape together once
-    // drawing pauses this long.
+    // drawing pauses this long, or once the first of them has waited the longer time: until
+    // then, a window below that repaints covers them until they are drawn again.
     static constexpr int settleAfterMs = 300;
+    static constexpr int settleWithinMs = 2000;
 
     // The drawing ahead of a shaped window while a button is held over it, or shortly after, or
     // null.
@@ -1205,6 +1207,10 @@ private:
             if (drawn == ahead_.end() || drawn->second->empty() || !sinceHeld_.isValid() ||
                 sinceHeld_.elapsed() >= settleAfterMs)
                 return nullptr;
+        }
+        if (const auto drawn = ahead_.find(w);
+            drawn != ahead_.end() && drawn->second->age() >= settleWithinMs) {
+            settleDrawnAhead(w);
         }
         auto& ahead = ahead_[w];
         if (!ahead) {
@@ -1237,7 +1243,7 @@ private:
             if (held_ != XCB_NONE && k != catchers_.end() && k->second.window == held_)
                 sinceHeld_.restart();
             if (k != catchers_.end() && sinceHeld_.isValid() &&
-                sinceHeld_.elapsed() < settleAfterMs) {
+                sinceHeld_.elapsed() < settleAfterMs && ahead->age() < settleWithinMs) {
                 ahead->redraw();
                 drawing = true;
             } else {
@@ -1290,7 +1296,7 @@ private:
     QTimer growthPoll_;
     std::map<xcb_window_t, std::unique_ptr<DrawAhead>> ahead_;
     QTimer aheadTick_;
-    QElapsedTimer sinceHeld_;  // since a button was last seen held over a shaped window
+    QElapsedTimer sinceHeld_;       // since a button was last seen held over a shaped window
     std::optional<bool> xwayland_;  // whether the server is XWayland, once asked
     std::optional<std::uint8_t> xinputOpcode_;
     PointerTrail trail_;
