@@ -101,7 +101,8 @@ DrawAhead::DrawAhead(xcb_connection_t* c, xcb_window_t root, xcb_window_t window
 }
 
 DrawAhead::~DrawAhead() {
-    if (xcb_connection_has_error(c_)) return;
+    // After the application, its connection is gone, and the server frees what it held.
+    if (xcb::connection() != c_ || xcb_connection_has_error(c_)) return;
     freePixmaps();
     if (screen_ != XCB_NONE) xcb_render_free_picture(c_, screen_);
 }
