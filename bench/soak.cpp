@@ -7,9 +7,16 @@
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. --shaped makes the
 // canvases windows shaped to their ink, as overlays are without a compositing manager, and hides
-// and shows them now and then: on an X server every change of ink reshapes a real window.
+// and shows them now and then: on an X server every change of ink reshapes a real window, and
+// the drags go through the server (XTEST) and the input windows over the canvases, as a user's do.
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -22,6 +29,7 @@
 #include "canvas/canvas_view.h"
 #include "canvas/stroke_renderer.h"
 #include "platform/shaped_window.h"
+#include "platform/window_system.h"
 
 namespace sv {
 namespace {
@@ -44,19 +52,88 @@ Memory memoryNow() {
     return m;
 }
 
-class Mouse {
+// The pointer of the X server, moved and pressed through XTEST on a connection of its own.
+class ServerPointer {
 public:
-    explicit Mouse(QWidget* target) : target_(target) {}
-    void press(QPointF p) { send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
-    void move(QPointF p) { send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-    void release(QPointF p) { send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+    ServerPointer() : c_(xcb_connect(nullptr, nullptr)) {
+        if (!xcb_connection_has_error(c_))
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+    ~ServerPointer() { xcb_disconnect(c_); }
+    ServerPointer(const ServerPointer&) = delete;
+    ServerPointer& operator=(const ServerPointer&) = delete;
+    bool usable() const { return root_ != XCB_NONE; }
+    void move(QPoint global) {
+        xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                            static_cast<int16_t>(global.x()), static_cast<int16_t>(global.y()), 0);
+    }
+    void button(bool down) {
+        xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME,
+                            root_, 0, 0, 0);
+    }
+    // Returns once the server has taken everything sent so far.
+    void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
 private:
+    xcb_connection_t* c_;
+    xcb_window_t root_ = XCB_NONE;
+};
+
+// Drags on a canvas: mouse events sent to it straight, or the server's pointer moved over it.
+class Mouse : public QObject {
+public:
+    explicit Mouse(QWidget* target) : target_(target) {}
+    void useServer(ServerPointer* server) {
+        server_ = server;
+        target_->installEventFilter(this);
+    }
+    void press(QPointF p) {
+        if (!server_) return send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        server_->move(global(p));
+        server_->button(true);
+    }
+    void move(QPointF p) {
+        if (!server_) return send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+        server_->move(global(p));
+    }
+    void release(QPointF p) {
+        if (!server_) return send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        server_->move(global(p));
+        server_->button(false);
+        waitForRelease();
+    }
+    long lostReleases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) ++released_;
+        return false;
+    }
+
+private:
+    QPoint global(QPointF p) const { return target_->mapToGlobal(p).toPoint(); }
     void send(QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent e(type, p, target_->mapToGlobal(p), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(target_, &e);
     }
+    // The gesture is over once its release has reached the canvas.
+    void waitForRelease() {
+        ++sent_;
+        server_->sync();
+        QTimer wake;
+        wake.start(5);
+        const QDeadlineTimer deadline(5000);
+        while (released_ < sent_ && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (released_ < sent_) {
+            ++lostReleases;
+            released_ = sent_;
+        }
+    }
     QWidget* target_;
+    ServerPointer* server_ = nullptr;
+    long sent_ = 0;
+    long released_ = 0;
 };
 
 struct Surface {
@@ -80,6 +157,16 @@ public:
             s.view.show();
         }
         QApplication::processEvents();
+        if (shaped_ && QGuiApplication::platformName() == QLatin1String("xcb") &&
+            server_.usable()) {
+            for (Surface& s : surfaces_) {
+                WindowSystem::instance().catchPointer(&s.view, &s.view, true);
+                s.mouse.useServer(&server_);
+            }
+            WindowSystem::instance().flush();
+            QApplication::processEvents();
+            std::printf("drags go through the X server\n");
+        }
     }
 
     int run() {
@@ -104,6 +191,8 @@ public:
         std::printf("undo %ld, redo %ld, clear %ld, eraser drags %ld, rub-out drags %ld\n", undos_,
                     redos_, clears_, erases_, rubs_);
         if (shaped_) std::printf("shaped windows, hidden and shown again %ld times\n", hides_);
+        const long lost = surfaces_[0].mouse.lostReleases + surfaces_[1].mouse.lostReleases;
+        if (lost) std::printf("drags whose release never reached the canvas: %ld\n", lost);
         std::printf("final strokes: canvas1 %zu, canvas2 %zu\n", surfaces_[0].view.strokes().size(),
                     surfaces_[1].view.strokes().size());
         std::printf(
@@ -115,7 +204,7 @@ public:
         const long breaches = surfaces_[0].limitBreaches + surfaces_[1].limitBreaches;
         std::printf("history limit: %s\n",
                     breaches ? "EXCEEDED" : "kept (at most 200 undo steps on each canvas)");
-        return breaches ? 1 : 0;
+        return breaches || lost ? 1 : 0;
     }
 
 private:
@@ -242,6 +331,7 @@ private:
     bool shaped_;
     long hides_ = 0;
     std::mt19937 random_{20240611};
+    ServerPointer server_;
     Surface surfaces_[2];
     long drawn_ = 0, gestures_ = 0, injected_ = 0, undos_ = 0, redos_ = 0, clears_ = 0, erases_ = 0,
          rubs_ = 0;

@@ -7,8 +7,10 @@
 #                                           prints the leak summary and fails on definite leaks
 #                                           or memory errors
 #   scripts/soak.sh --x11 [strokes]         on a private X server without a compositing manager,
-#                                           the canvases shaped to their ink; fails on any X error
-#                                           and prints the server's memory before and after
+#                                           the canvases shaped to their ink and the drags made
+#                                           with the server's pointer (XTEST); fails on any X
+#                                           error or lost drag and prints the server's memory
+#                                           before and after
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
