@@ -67,8 +67,10 @@ public:
         xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
                             static_cast<int16_t>(global.x()), static_cast<int16_t>(global.y()), 0);
     }
+    // A press waits for the server's clock to tick: a move to the start of a drag and its press
+    // in the same millisecond tell nothing of which came first.
     void button(bool down) {
-        xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME,
+        xcb_test_fake_input(c_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, down ? 1 : 0,
                             root_, 0, 0, 0);
     }
     // Returns once the server has taken everything sent so far.
