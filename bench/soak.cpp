@@ -228,13 +228,17 @@ private:
         return {p.x, p.y};
     }
 
+    // Every point on the canvas: an erase may start at a point of an oval that lies off it, and
+    // the server's pointer would press on whatever lies there instead.
+    QPointF within(const CanvasView& v, QPointF p) const {
+        return {std::clamp(p.x(), 0.0, v.width() - 1.0), std::clamp(p.y(), 0.0, v.height() - 1.0)};
+    }
+
     void drag(Surface& s, QPointF from, int moves, double spread) {
-        s.mouse.press(from);
-        QPointF p = from;
+        QPointF p = within(s.view, from);
+        s.mouse.press(p);
         for (int i = 0; i < moves; ++i) {
-            p += QPointF(uniform(-spread, spread), uniform(-spread, spread));
-            p.setX(std::clamp(p.x(), 0.0, s.view.width() - 1.0));
-            p.setY(std::clamp(p.y(), 0.0, s.view.height() - 1.0));
+            p = within(s.view, p + QPointF(uniform(-spread, spread), uniform(-spread, spread)));
             s.mouse.move(p);
         }
         s.mouse.release(p);
