@@ -16,9 +16,9 @@ namespace sv {
 
 // The pixels a shaped window grows by while a button is held over it, drawn straight onto the
 // screen, over the windows below it and under those above it, and taken into its shape in one
-// change once the drag is over. Every change of a shape costs the server in proportion to the
-// whole shape: with a screen full of ink, a shape that grew each frame of a drag cost many times
-// what painting the stroke did.
+// change once drawing pauses (the window system decides when). Every change of a shape costs the
+// server in proportion to the whole shape: with a screen full of ink, a shape that grew each frame
+// of a drag cost many times what painting the stroke did.
 //
 // What is drawn ahead belongs to no window until then, so a window below that repaints there
 // paints over it; redraw() puts it back.
