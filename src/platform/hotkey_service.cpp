@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/portal_hotkey_service.h"
-#include "platform/x11_hotkey_service.h"
+#include "platform/portal/portal_hotkey_service.h"
+#include "platform/x11/x11_hotkey_service.h"
 
 namespace sv {
 

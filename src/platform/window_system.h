@@ -103,7 +103,4 @@ public:
     void takeInput() override {}
 };
 
-// The X11 back end; null off the xcb platform.
-std::unique_ptr<WindowSystem> createX11WindowSystem();
-
 }  // namespace sv

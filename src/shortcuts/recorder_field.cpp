@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "platform/x11_hotkey_service.h"
+#include "platform/x11/x11_hotkey_service.h"
 #include "shortcuts/hotkey.h"
 
 namespace sv {

@@ -1,4 +1,4 @@
-#include "platform/pointer_trail.h"
+#include "platform/x11/pointer_trail.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/xkb_key_names.h"
+#include "platform/x11/xkb_key_names.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/xcb_util.h"
+#include "platform/x11/xcb_util.h"
 
 #include <QGuiApplication>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "platform/pointer_trail.h"
+#include "platform/x11/pointer_trail.h"
 
-#include "platform/server_time.h"
+#include "platform/x11/server_time.h"
 
 namespace sv {
 

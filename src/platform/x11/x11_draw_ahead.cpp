@@ -1,10 +1,10 @@
-#include "platform/x11_draw_ahead.h"
+#include "platform/x11/x11_draw_ahead.h"
 
 #include <QSysInfo>
 #include <algorithm>
 #include <cstring>
 
-#include "platform/xcb_util.h"
+#include "platform/x11/xcb_util.h"
 
 namespace sv {
 

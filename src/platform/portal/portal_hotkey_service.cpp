@@ -1,4 +1,4 @@
-#include "platform/portal_hotkey_service.h"
+#include "platform/portal/portal_hotkey_service.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/xkb_key_names.h"
+#include "platform/x11/xkb_key_names.h"
 
 namespace {
 

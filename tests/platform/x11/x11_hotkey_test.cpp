@@ -44,8 +44,8 @@
 #include <vector>
 
 #include "platform/window_system.h"
-#include "platform/x11_hotkey_service.h"
-#include "platform/xkb_key_names.h"
+#include "platform/x11/x11_hotkey_service.h"
+#include "platform/x11/xkb_key_names.h"
 #include "shortcuts/hotkey.h"
 
 namespace sv {

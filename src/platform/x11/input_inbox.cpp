@@ -1,8 +1,8 @@
-#include "platform/input_inbox.h"
+#include "platform/x11/input_inbox.h"
 
 #include <algorithm>
 
-#include "platform/server_time.h"
+#include "platform/x11/server_time.h"
 
 namespace sv {
 

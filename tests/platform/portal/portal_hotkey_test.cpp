@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/portal_hotkey_service.h"
+#include "platform/portal/portal_hotkey_service.h"
 #include "support/fake_hotkey_service.h"
 
 namespace {

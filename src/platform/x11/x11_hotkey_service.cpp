@@ -1,4 +1,4 @@
-#include "platform/x11_hotkey_service.h"
+#include "platform/x11/x11_hotkey_service.h"
 
 // xkb.h names a member "explicit". Clang warns about any macro named like a keyword.
 #if defined(__clang__)
@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/xcb_util.h"
-#include "platform/xkb_key_names.h"
+#include "platform/x11/xcb_util.h"
+#include "platform/x11/xkb_key_names.h"
 
 namespace sv {
 

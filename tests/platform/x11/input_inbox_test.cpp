@@ -1,4 +1,4 @@
-#include "platform/input_inbox.h"
+#include "platform/x11/input_inbox.h"
 
 #include <gtest/gtest.h>
 

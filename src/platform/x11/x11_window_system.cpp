@@ -28,11 +28,12 @@
 #include <set>
 #include <string>
 
-#include "platform/input_inbox.h"
-#include "platform/pointer_trail.h"
+#include "platform/x11/input_inbox.h"
+#include "platform/x11/pointer_trail.h"
 #include "platform/window_system.h"
-#include "platform/x11_draw_ahead.h"
-#include "platform/xcb_util.h"
+#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_draw_ahead.h"
+#include "platform/x11/xcb_util.h"
 
 namespace sv {
 
@@ -1320,21 +1321,7 @@ std::unique_ptr<WindowSystem> createX11WindowSystem() {
     return std::make_unique<X11WindowSystem>();
 }
 
-WindowSystem& WindowSystem::instance() {
-    static const std::unique_ptr<WindowSystem> chosen = []() -> std::unique_ptr<WindowSystem> {
-        if (auto x11 = createX11WindowSystem()) return x11;
-        return std::make_unique<NullWindowSystem>();
-    }();
-    return *chosen;
-}
-
-Qt::WindowFlags WindowSystem::chromeWindowFlags() {
-    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint |
-           Qt::NoDropShadowWindowHint;
-}
-
-bool WindowSystem::displayReachable() {
+bool x11DisplayReachable() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const bool ok = c && xcb_connection_has_error(c) == 0;
     if (c) xcb_disconnect(c);
