@@ -117,8 +117,7 @@ void XClient::sync() {
     std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
-// ---- input
-// ---------------------------------------------------------------------------------------
+// ---- input ----
 
 xcb_keycode_t XClient::keycode(std::uint32_t keysym) {
     Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(keys_->table, keysym));
@@ -197,8 +196,7 @@ void XClient::chord(const std::vector<xcb_keycode_t>& keys) {
     sync();
 }
 
-// ---- pixels
-// --------------------------------------------------------------------------------------
+// ---- pixels ----
 
 Image XClient::grab(const Rect& area) {
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
@@ -223,8 +221,7 @@ std::uint32_t XClient::pixel(int x, int y) {
     return grab({x, y, 1, 1}).pixels[0];
 }
 
-// ---- windows
-// -------------------------------------------------------------------------------------
+// ---- windows ----
 
 std::vector<xcb_window_t> XClient::rootChildren() {
     Reply<xcb_query_tree_reply_t> tree(
@@ -410,8 +407,7 @@ Rect XClient::rootGeometry(xcb_window_t w) {
     return {t->dst_x, t->dst_y, g->width, g->height};
 }
 
-// ---- events
-// --------------------------------------------------------------------------------------
+// ---- events ----
 
 bool XClient::waitForEvent(const std::function<bool(const xcb_generic_event_t&)>& match,
                            std::chrono::milliseconds timeout) {
@@ -433,8 +429,7 @@ bool XClient::pendingEvent(const std::function<bool(const xcb_generic_event_t&)>
     return false;
 }
 
-// ---- a managed test window
-// -----------------------------------------------------------------------
+// ---- a managed test window ----
 
 TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title) : x_(x) {
     xcb_connection_t* c = x.connection();
@@ -503,8 +498,7 @@ bool TestWindow::isKeyPress(const xcb_generic_event_t& e) const {
     return reinterpret_cast<const xcb_key_press_event_t&>(e).event == id_;
 }
 
-// ---- another client's key grab
-// -------------------------------------------------------------------
+// ---- another client's key grab ----
 
 KeyGrabber::KeyGrabber(const std::string& display) : x_(display) {}
 

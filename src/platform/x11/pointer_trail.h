@@ -38,4 +38,16 @@ private:
     std::optional<std::uint32_t> leftAt_, enteredAt_;
 };
 
+// A gesture whose press happened elsewhere than reported (see PointerTrail): the press and the
+// rest of the gesture go to `window`, at `still` until the pointer moves.
+struct MovedGesture {
+    std::uint32_t window = 0;
+    QPoint origin;                // the window's, in root coordinates, where the user needs it
+    std::optional<QPoint> still;  // where it is until the pointer moves
+    std::uint32_t button = 0;     // the button pressed: 1 left, 2 middle, 3 right, …
+
+    // Where an event reported at `root` goes.
+    QPoint at(QPoint root) const { return still.value_or(root); }
+};
+
 }  // namespace sv

@@ -32,15 +32,10 @@ bool thirtyTwoBitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth) {
     return false;
 }
 
-xcb_rectangle_t toX(const QRect& r) {
-    return {static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
-            static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())};
-}
-
-QRect boundsOf(const std::vector<QRect>& rects, std::size_t from, std::size_t to) {
+QRect boundsOf(const std::vector<QRect>& rects) {
     QRect box;
-    for (std::size_t i = from; i < to; ++i)
-        box |= rects[i];
+    for (const QRect& r : rects)
+        box |= r;
     return box;
 }
 
@@ -113,7 +108,7 @@ bool DrawAhead::draw(const std::vector<QRect>& added, const QImage& image, QPoin
     if (!ensurePixmaps(image.size())) return false;
     if (!drawn_.empty() && origin != origin_) return false;
     origin_ = origin;
-    const QRect box = boundsOf(added, 0, added.size()).intersected(image.rect());
+    const QRect box = boundsOf(added).intersected(image.rect());
     if (box.isEmpty()) return false;
     upload(image, box);
     const std::vector<QRect> shown = outsideAbove(added);
@@ -275,52 +270,40 @@ void DrawAhead::upload(const QImage& image, const QRect& box) {
     }
 }
 
-template <class Each>
-void DrawAhead::inPieces(const std::vector<QRect>& rects, std::size_t header, Each each) const {
-    const std::size_t piece = (maxRequestBytes_ - header) / sizeof(xcb_rectangle_t);
-    std::vector<xcb_rectangle_t> clip;
-    for (std::size_t at = 0; at < rects.size(); at += piece) {
-        const std::size_t end = std::min(rects.size(), at + piece);
-        clip.clear();
-        for (std::size_t i = at; i < end; ++i)
-            clip.push_back(toX(rects[i]));
-        each(clip, boundsOf(rects, at, end));
-    }
-}
-
 void DrawAhead::composite(xcb_render_picture_t target, QPoint origin,
                           const std::vector<QRect>& rects) {
-    inPieces(rects, sizeof(xcb_render_set_picture_clip_rectangles_request_t),
-             [&](const std::vector<xcb_rectangle_t>& clip, const QRect& box) {
-                 xcb_render_set_picture_clip_rectangles(
-                     c_, target, static_cast<int16_t>(origin.x()), static_cast<int16_t>(origin.y()),
-                     static_cast<uint32_t>(clip.size()), clip.data());
-                 xcb_render_composite(c_, XCB_RENDER_PICT_OP_SRC, pixmapPicture_, XCB_NONE, target,
-                                      static_cast<int16_t>(box.x()), static_cast<int16_t>(box.y()),
-                                      0, 0, static_cast<int16_t>(box.x() + origin.x()),
-                                      static_cast<int16_t>(box.y() + origin.y()),
-                                      static_cast<uint16_t>(box.width()),
-                                      static_cast<uint16_t>(box.height()));
-             });
+    xcb::inRequestPieces(
+        c_, rects, sizeof(xcb_render_set_picture_clip_rectangles_request_t),
+        [&](const std::vector<xcb_rectangle_t>& clip, const QRect& box) {
+            xcb_render_set_picture_clip_rectangles(c_, target, static_cast<int16_t>(origin.x()),
+                                                   static_cast<int16_t>(origin.y()),
+                                                   static_cast<uint32_t>(clip.size()), clip.data());
+            xcb_render_composite(c_, XCB_RENDER_PICT_OP_SRC, pixmapPicture_, XCB_NONE, target,
+                                 static_cast<int16_t>(box.x()), static_cast<int16_t>(box.y()), 0, 0,
+                                 static_cast<int16_t>(box.x() + origin.x()),
+                                 static_cast<int16_t>(box.y() + origin.y()),
+                                 static_cast<uint16_t>(box.width()),
+                                 static_cast<uint16_t>(box.height()));
+        });
 }
 
 void DrawAhead::copyBelow(bool save, const std::vector<QRect>& rects) {
     const QPoint clipOrigin = save ? QPoint() : origin_;
-    inPieces(rects, sizeof(xcb_set_clip_rectangles_request_t),
-             [&](const std::vector<xcb_rectangle_t>& clip, const QRect& box) {
-                 xcb_set_clip_rectangles(c_, XCB_CLIP_ORDERING_UNSORTED, belowGc_,
-                                         static_cast<int16_t>(clipOrigin.x()),
-                                         static_cast<int16_t>(clipOrigin.y()),
-                                         static_cast<uint32_t>(clip.size()), clip.data());
-                 const QPoint onScreen = box.topLeft() + origin_;
-                 const QPoint from = save ? onScreen : box.topLeft();
-                 const QPoint to = save ? box.topLeft() : onScreen;
-                 xcb_copy_area(c_, save ? root_ : below_, save ? below_ : root_, belowGc_,
-                               static_cast<int16_t>(from.x()), static_cast<int16_t>(from.y()),
-                               static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
-                               static_cast<uint16_t>(box.width()),
-                               static_cast<uint16_t>(box.height()));
-             });
+    xcb::inRequestPieces(
+        c_, rects, sizeof(xcb_set_clip_rectangles_request_t),
+        [&](const std::vector<xcb_rectangle_t>& clip, const QRect& box) {
+            xcb_set_clip_rectangles(c_, XCB_CLIP_ORDERING_UNSORTED, belowGc_,
+                                    static_cast<int16_t>(clipOrigin.x()),
+                                    static_cast<int16_t>(clipOrigin.y()),
+                                    static_cast<uint32_t>(clip.size()), clip.data());
+            const QPoint onScreen = box.topLeft() + origin_;
+            const QPoint from = save ? onScreen : box.topLeft();
+            const QPoint to = save ? box.topLeft() : onScreen;
+            xcb_copy_area(c_, save ? root_ : below_, save ? below_ : root_, belowGc_,
+                          static_cast<int16_t>(from.x()), static_cast<int16_t>(from.y()),
+                          static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
+                          static_cast<uint16_t>(box.width()), static_cast<uint16_t>(box.height()));
+        });
 }
 
 std::vector<QRect> DrawAhead::outsideAbove(const std::vector<QRect>& rects) const {

@@ -66,9 +66,6 @@ private:
     bool ensurePixmaps(QSize size);
     void freePixmaps();
     void upload(const QImage& image, const QRect& box);
-    // Calls `each` for pieces of `rects` small enough for one clip request, with their bounds.
-    template <class Each>
-    void inPieces(const std::vector<QRect>& rects, std::size_t header, Each each) const;
     // Composites the pixmap onto `target`, at `origin` for window coordinates, within `rects`.
     void composite(xcb_render_picture_t target, QPoint origin, const std::vector<QRect>& rects);
     // Copies `rects` of the screen into below_ (`save`) or back from it.

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/x11/input_connection.h"
+#include "platform/x11/pointer_router.h"
+
+class QWidget;
+
+namespace sv {
+
+class PointerTrail;
+
+// Invisible windows right above windows of ours that take every press, drag and release over
+// them, through the holes of a shaped window too, and hand them straight to a receiver widget,
+// whose cursor they show. Their events come on a connection of their own (InputConnection) and
+// reach the receivers in order with the input Qt reads.
+class InputWindows : public QObject {
+public:
+    InputWindows(xcb_connection_t* c, xcb_window_t root, PointerTrail& trail);
+    ~InputWindows() override;
+
+    // Puts an input window over `window` for `receiver` (the window or a child); nothing when it
+    // has one.
+    void cover(QWidget* window, QWidget* receiver);
+    // Takes it away again.
+    void uncover(QWidget* window);
+    // The input window over `target`, or none.
+    xcb_window_t above(xcb_window_t target) const;
+
+    // Whether a button is held over `target` now, and where it lies. None when no input window
+    // covers it.
+    std::optional<InputHold> over(xcb_window_t target) const;
+
+    // Takes what waits on the input connection: a frame is about to be painted.
+    void take() { connection_.take(); }
+
+    // Events Qt's connection reads:
+    // - a core pointer event; true when it was an input window's, now taken;
+    bool corePointerEvent(const xcb_generic_event_t* e);
+    // - any other event of time `time`, the user's input or not: what came before goes first;
+    void otherEvent(std::uint32_t time, bool input);
+    // - a client message; true when it was the input connection's marker;
+    bool clientMessage(const xcb_client_message_event_t& m) { return connection_.markerBack(m); }
+    // - a child of the root was configured: an input window follows the window it covers, as
+    //   Qt configures a window it has not shown yet only when it shows it, without telling the
+    //   widget.
+    void rootChildConfigured(const xcb_configure_notify_event_t& e);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    struct InputWindow {
+        QPointer<QWidget> target;
+        QPointer<QWidget> receiver;
+        xcb_window_t window = XCB_NONE;
+        xcb_cursor_t cursor = XCB_NONE;
+        QPoint origin;  // the target's, in root coordinates (device pixels)
+        QSize size;
+    };
+
+    void queue(const PointerEvent& e);
+    void deliverWaiting();
+    void route(const PointerEvent& e);
+    void followGeometry(InputWindow& k);
+    void followCursor(InputWindow& k);
+    void lost();
+    InputWindow* byWindow(xcb_window_t w);
+
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    PointerRouter router_;
+    InputConnection connection_;
+    std::map<xcb_window_t, InputWindow> windows_;  // by the window they cover
+    std::vector<PointerEvent> waiting_;            // in order, not handed out yet
+};
+
+}  // namespace sv

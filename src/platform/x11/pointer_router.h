@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/x11/input_inbox.h"
+#include "platform/x11/pointer_trail.h"
+
+namespace sv {
+
+// An input window and the area it covers, in root coordinates (device pixels).
+struct RoutedWindow {
+    std::uint32_t window = 0;
+    QRect area;
+};
+
+// Whether a button is held over an input window now, and where the window it covers lies (root
+// coordinates, device pixels).
+struct InputHold {
+    bool held = false;
+    QPoint origin;
+};
+
+// A mouse event for the receiver of an input window.
+struct MouseDelivery {
+    enum class Kind { press, release, move };
+    Kind kind = Kind::move;
+    std::uint32_t window = 0;  // the input window
+    QPoint local;              // device pixels from the window's origin
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons;     // held after the event
+    std::uint16_t modifiers = 0;  // core modifier mask
+};
+
+// Where the pointer events of input windows go, as the server's own grab would send them: the
+// input window under the pointer takes a press, and the rest of the gesture goes where the press
+// went. A press reported away from where the pointer was (see PointerTrail) goes, with its
+// gesture, where the pointer was. Crossings and moves with no button held only keep the
+// pointer's trail: the receivers track no hover.
+class PointerRouter {
+public:
+    explicit PointerRouter(PointerTrail& trail) : trail_(trail) {}
+
+    // What `e`, read on input window `e.window`, delivers; `windows` are every input window, the
+    // first that covers a point taking it.
+    std::optional<MouseDelivery> route(const PointerEvent& e,
+                                       const std::vector<RoutedWindow>& windows);
+
+    // The input window of the gesture under way, or 0.
+    std::uint32_t held() const { return held_; }
+    // An input window went: a gesture on it ends.
+    void forget(std::uint32_t window);
+    // Every input window went.
+    void forgetAll();
+
+private:
+    PointerTrail& trail_;
+    std::optional<MovedGesture> gesture_;  // a gesture under way whose press was moved
+    std::uint32_t held_ = 0;
+};
+
+// The buttons an event says were held before it.
+Qt::MouseButtons buttonsHeld(const PointerEvent& e);
+// The button of a press or release: X numbers them 1 left, 2 middle, 3 right, 4–7 the wheel.
+Qt::MouseButton buttonOf(std::uint32_t detail);
+
+}  // namespace sv
