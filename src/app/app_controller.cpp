@@ -28,12 +28,12 @@ AppController::AppController() : AppController(Dependencies{}) {}
 
 AppController::AppController(Dependencies deps)
     : settingsFile_(std::move(deps.settingsFile)),
-      hotkeys_(std::move(deps.hotkeys)),
+      settings_(settingsFile_.load()),
+      hotkeys_(deps.hotkeys ? std::move(deps.hotkeys) : createHotkeyService()),
+      bindings_(*hotkeys_),
       terminate_(std::move(deps.terminate)),
       model_(new ToolbarModel(this)) {
-    settings_ = settingsFile_.load();
     model_->setShortcuts(settings_.hotkeys);
-    if (!hotkeys_) hotkeys_ = createHotkeyService();
     if (!terminate_) terminate_ = [] { QCoreApplication::quit(); };
     // A press is reported from inside the platform's event dispatch; the action runs after it.
     connect(hotkeys_.get(), &HotkeyService::pressed, this, &AppController::fireHotkey,
@@ -125,8 +125,7 @@ void AppController::buildActions() {
     };
 }
 
-// ---- commands
-// ------------------------------------------------------------------------------------
+// ---- commands ----
 
 void AppController::undo() {
     for (const auto& o : overlays_)
@@ -187,19 +186,12 @@ void AppController::toggleOverlay() {
 }
 
 void AppController::collapse() {
-    TipController::shared().hideNow();
-    const bool collapsed = !model_->collapsed();
-    model_->setCollapsed(collapsed);
-    settings_.collapsed = collapsed;
-    save();
+    setCollapsed(!model_->collapsed());
 }
 
 void AppController::showEverything() {
     showInk();
-    TipController::shared().hideNow();
-    model_->setCollapsed(false);
-    settings_.collapsed = false;
-    save();
+    setCollapsed(false);
     if (ToolbarPanel* panel = this->panel()) {
         panel->show();
         panel->raise();
@@ -216,16 +208,17 @@ void AppController::choosePenSize(double value) {
 }
 
 void AppController::tuck() {
-    TipController::shared().hideNow();
-    model_->setCollapsed(true);
-    settings_.collapsed = true;
-    save();
+    setCollapsed(true);
 }
 
 void AppController::expand() {
+    setCollapsed(false);
+}
+
+void AppController::setCollapsed(bool collapsed) {
     TipController::shared().hideNow();
-    model_->setCollapsed(false);
-    settings_.collapsed = false;
+    model_->setCollapsed(collapsed);
+    settings_.collapsed = collapsed;
     save();
 }
 
@@ -318,8 +311,7 @@ void AppController::save() {
     settingsFile_.save(settings_);
 }
 
-// ---- screens
-// -------------------------------------------------------------------------------------
+// ---- screens ----
 
 void AppController::watchScreens() {
     auto watch = [this](QScreen* s) {
@@ -398,59 +390,28 @@ void AppController::rebuildOverlays() {
     raiseChrome();
 }
 
-// ---- hot keys
-// ------------------------------------------------------------------------------------
+// ---- hot keys ----
 
 void AppController::registerAll() {
-    unregisterAll();
-    failedHotkeys_.clear();
-    std::uint32_t next = 1;
-    for (const Action& a : actions_) {
-        const auto it = settings_.hotkeys.find(a.id);
-        if (it == settings_.hotkeys.end() || it->second.empty()) continue;
-        const auto hotkey = Hotkey::parse(it->second);
-        const auto handle =
-            hotkey ? hotkeys_->registerHotkey(*hotkey, next, {a.id, a.label}) : std::nullopt;
-        if (!handle) {
-            failedHotkeys_.push_back(a.label);
-            continue;
-        }
-        hotKeyRefs_.push_back(*handle);
-        handles_[a.id] = *handle;
-        idToAction_[next] = a.id;
-        ++next;
-    }
+    bindings_.registerAll(actions_, settings_.hotkeys);
     showUnavailable();
 }
 
 void AppController::showUnavailable() {
     showDesktopTriggers();
-    if (!tray_) return;
-    // Refused at registration, or registered but without a key since a keyboard change; in
-    // table order.
-    std::vector<std::string> labels;
-    for (const Action& a : actions_) {
-        const auto handle = handles_.find(a.id);
-        const bool refused = std::find(failedHotkeys_.begin(), failedHotkeys_.end(), a.label) !=
-                             failedHotkeys_.end();
-        if (refused || (handle != handles_.end() && !hotkeys_->isActive(handle->second)))
-            labels.push_back(a.label);
-    }
-    tray_->showUnavailable(labels);
+    if (tray_) tray_->showUnavailable(bindings_.unavailable());
 }
 
 void AppController::unregisterAll() {
-    for (HotkeyService::Handle h : hotKeyRefs_)
-        hotkeys_->unregisterHotkey(h);
-    hotKeyRefs_.clear();
-    handles_.clear();
-    idToAction_.clear();
+    bindings_.unregisterAll();
 }
 
 void AppController::fireHotkey(std::uint32_t number) {
-    const auto it = idToAction_.find(number);
-    if (it == idToAction_.end()) return;
-    const std::string id = it->second;
+    // A copy: an action may change the bindings.
+    if (const std::string* id = bindings_.actionFor(number)) runAction(std::string(*id));
+}
+
+void AppController::runAction(const std::string& id) {
     for (const Action& a : actions_) {
         if (a.id == id) {
             a.run();
@@ -459,8 +420,7 @@ void AppController::fireHotkey(std::uint32_t number) {
     }
 }
 
-// ---- stacking
-// ------------------------------------------------------------------------------------
+// ---- stacking ----
 
 void AppController::scheduleRaise() {
     runOnceAfterThisEvent(raisePending_, &AppController::raiseChrome);
@@ -490,8 +450,7 @@ void AppController::raiseChrome() {
     WindowSystem::instance().keepOnTop(order);
 }
 
-// ---- toolbar
-// ---------------------------------------------------------------------------------------
+// ---- toolbar ----
 
 std::string AppController::lookLine(bool compositing, bool changed) {
     if (compositing)
@@ -554,14 +513,7 @@ void AppController::createToolbar() {
 
 void AppController::connectToolbar(ToolbarRoot* root) {
     // The view's action ids are those of the hot-key actions, so a click runs what the key would.
-    connect(root, &ToolbarRoot::actionTriggered, this, [this](const std::string& id) {
-        for (const Action& a : actions_) {
-            if (a.id == id) {
-                a.run();
-                return;
-            }
-        }
-    });
+    connect(root, &ToolbarRoot::actionTriggered, this, &AppController::runAction);
     connect(root, &ToolbarRoot::settingsRequested, this, &AppController::openSettings);
     connect(root, &ToolbarRoot::quitRequested, this, &AppController::quit);
     connect(root, &ToolbarRoot::toolChosen, this, &AppController::selectTool);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shortcut_bindings.h"
 #include "ink/color.h"
 #include "ink/tool.h"
 #include "platform/hotkey_service.h"
@@ -28,7 +29,8 @@ class ToolbarRoot;
 class TrayIcon;
 
 // Keeps the interactive program's state and carries out every command: the tool, colour, size,
-// draw mode and ink visibility, the overlays (one per screen) and the global shortcuts.
+// draw mode and ink visibility, the overlays (one per screen) and the global shortcuts (which
+// key runs which action is kept by its ShortcutBindings).
 // Constructed before the event loop (which loads the settings), started once the loop runs.
 class AppController : public QObject {
     Q_OBJECT
@@ -55,9 +57,10 @@ public:
     ToolbarModel* model() const { return model_; }
     std::vector<OverlayWindow*> overlays() const;
     const std::vector<Action>& actions() const { return actions_; }
-    const std::vector<std::string>& failedHotkeys() const { return failedHotkeys_; }
-    const std::map<std::uint32_t, std::string>& idToAction() const { return idToAction_; }
-    HotkeyService& hotkeyService() const { return *hotkeys_; }
+    std::vector<std::string> failedHotkeys() const { return bindings_.failed(); }
+    const std::map<std::uint32_t, std::string>& idToAction() const {
+        return bindings_.idToAction();
+    }
     ToolbarPanel* panel() const;
     QSystemTrayIcon* statusItem() const;
     QMenu* statusMenu() const;
@@ -94,6 +97,7 @@ public:
     // ---- hot keys ----
     void registerAll();
     void unregisterAll();
+    // Runs the action registered under `number`; nothing for a number not given out.
     void fireHotkey(std::uint32_t number);
 
     // Keeps the overlays, the toolbar, its tip and the settings window on top, in that order.
@@ -119,6 +123,9 @@ private:
     void createToolbar();
     void connectToolbar(ToolbarRoot* root);
     void saveDock(Dock dock, Rect frame);
+    void runAction(const std::string& id);
+    // Tucks or expands the toolbar, and saves that.
+    void setCollapsed(bool collapsed);
     // The keys the desktop uses, in the settings window, where the desktop owns them.
     void showDesktopTriggers();
     // The tray's tooltip lists the shortcuts that do not work now.
@@ -131,6 +138,7 @@ private:
     SettingsFile settingsFile_;
     Settings settings_;
     std::unique_ptr<HotkeyService> hotkeys_;
+    ShortcutBindings bindings_;  // releases its handles before the service goes
     std::function<void()> terminate_;
 
     Tool tool_ = Tool::pen;
@@ -146,11 +154,6 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::vector<Action> actions_;
-
-    std::vector<HotkeyService::Handle> hotKeyRefs_;
-    std::map<std::uint32_t, std::string> idToAction_;
-    std::map<std::string, HotkeyService::Handle> handles_;  // by action id
-    std::vector<std::string> failedHotkeys_;
 
     bool raisePending_ = false;
     bool started_ = false;

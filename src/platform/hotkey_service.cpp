@@ -2,10 +2,11 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
-#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "platform/portal/portal_hotkey_service.h"
+#include "platform/session.h"
 #include "platform/x11/x11_hotkey_service.h"
 
 namespace sv {
@@ -21,14 +22,16 @@ std::unique_ptr<HotkeyService> platformService() {
 
 }  // namespace
 
+void HotkeyService::reportPress(const std::string& key, std::optional<std::uint32_t> number,
+                                std::int64_t time) {
+    if (repeats_.press(key, time) && number) emit pressed(*number);
+}
+
 std::unique_ptr<HotkeyService> createHotkeyService() {
     // X key grabs see keys only while an X client has the focus; in a Wayland session the
     // desktop owns the keyboard and hands shortcuts out through its portal.
-    if (isWaylandSession()) {
-        const char* type = std::getenv("XDG_SESSION_TYPE");
-        const std::string why = type && std::string_view(type) == "wayland"
-                                    ? "this is a Wayland session (XDG_SESSION_TYPE)"
-                                    : "this is a Wayland session (WAYLAND_DISPLAY)";
+    if (const auto variable = waylandSessionVariable()) {
+        const std::string why = "this is a Wayland session (" + std::string(*variable) + ")";
         return std::make_unique<PortalHotkeyService>(QDBusConnection::sessionBus(), platformService,
                                                      why, PortalHotkeyService::Timeouts{});
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/key_repeat.h"
 #include "shortcuts/hotkey.h"
 
 namespace sv {
@@ -18,13 +19,14 @@ struct HotkeyPurpose {
 };
 
 // System-wide hot keys. The controller's logic (numbers, actions, failures) lives above this;
-// a back end only grabs combinations and reports presses by number.
+// a back end only grabs combinations and reports what its keys do. Which of those presses
+// count, a held key firing once, is decided here for every back end.
 class HotkeyService : public QObject {
     Q_OBJECT
 public:
     using Handle = std::uint64_t;
 
-    using QObject::QObject;
+    explicit HotkeyService(QObject* parent = nullptr) : QObject(parent) {}
     ~HotkeyService() override = default;
 
     // Grabs the combination so that a press anywhere reports `number`. None when the system
@@ -55,8 +57,29 @@ public:
 signals:
     // Some registered hot key became active or inactive, or the desktop's triggers changed.
     void activeChanged();
-    // Emitted from the platform's event dispatch; receivers connect queued.
+    // A person pressed the hot key registered under `number`; a held key's repeats are not
+    // reported. Emitted from the platform's event dispatch; receivers connect queued.
     void pressed(std::uint32_t number);
+
+protected:
+    // `rule` describes how the back end's key events look (see KeyRepeat).
+    explicit HotkeyService(KeyRepeat::Rule rule, QObject* parent = nullptr)
+        : QObject(parent), repeats_(rule) {}
+
+    // What a back end sees, at `time` on its own clock: a press of `key` (its own name for the
+    // key) that stands for the hot key `number`, none when nothing registered has that key
+    // now; and a release. Emits `pressed` for a press that is not the key repeating.
+    void reportPress(const std::string& key, std::optional<std::uint32_t> number,
+                     std::int64_t time);
+    void reportRelease(const std::string& key, std::int64_t time) { repeats_.release(key, time); }
+    // The releases of every key but `key` will not come (an X grab ended): their next presses
+    // count.
+    void forgetKeysBut(const std::string& key) { repeats_.forgetAllBut(key); }
+    // The keys are new (new bindings): the next press of each counts.
+    void forgetKeys() { repeats_.forgetAll(); }
+
+private:
+    KeyRepeat repeats_;
 };
 
 // Grabs nothing and refuses nothing: every platform without a back end, headless tests included.

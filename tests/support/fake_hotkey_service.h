@@ -19,17 +19,18 @@ public:
     struct Registration {
         Hotkey hotkey;
         std::uint32_t number;
+        HotkeyPurpose purpose;
     };
 
     using HotkeyService::registerHotkey;
     std::optional<Handle> registerHotkey(const Hotkey& hotkey, std::uint32_t number,
-                                         const HotkeyPurpose&) override {
+                                         const HotkeyPurpose& purpose) override {
         for (const Hotkey& r : refuse) {
             if (r == hotkey) return std::nullopt;
         }
         const Handle h = next_++;
-        active[h] = {hotkey, number};
-        registered.push_back({hotkey, number});
+        active[h] = {hotkey, number, purpose};
+        registered.push_back({hotkey, number, purpose});
         if (log_) log_->push_back("register " + std::to_string(number));
         return h;
     }

@@ -8,7 +8,6 @@
 #include <QDBusPendingReply>
 #include <QTimer>
 #include <QUuid>
-#include <cstdlib>
 #include <iostream>
 
 #include "platform/x11/xkb_key_names.h"
@@ -50,8 +49,10 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
-// A key let go and pressed again within this is the desktop's key repeat, not a person.
-constexpr qint64 kRepeatGapMs = 5;
+// A held key repeats as Activated alone, or as Deactivated and Activated at once: a key let
+// go and pressed again within this is the desktop's key repeat, not a person. Some desktops
+// never send Deactivated.
+constexpr KeyRepeat::Rule kRepeats{.gap = 5, .seesEveryEvent = false};
 // The session's name: desktops keep the user's choice of keys under it.
 constexpr const char* kSessionToken = "sketchveil";
 
@@ -172,15 +173,10 @@ std::optional<std::string> xdgTrigger(const Hotkey& hotkey) {
     return out + std::string(shifted.value_or(*key));
 }
 
-bool isWaylandSession() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    return (type && std::string_view(type) == "wayland") || (display && *display);
-}
-
 PortalHotkeyService::PortalHotkeyService(QDBusConnection bus, Fallback fallback, std::string why,
                                          Timeouts timeouts, Report report)
-    : bus_(std::move(bus)),
+    : HotkeyService(kRepeats),
+      bus_(std::move(bus)),
       fallbackFactory_(std::move(fallback)),
       why_(std::move(why)),
       timeouts_(timeouts),
@@ -212,8 +208,7 @@ PortalHotkeyService::~PortalHotkeyService() {
         QDBus::Block, 500);
 }
 
-// ---- registrations
-// -----------------------------------------------------------------------------
+// ---- registrations ----
 
 std::optional<HotkeyService::Handle> PortalHotkeyService::registerHotkey(
     const Hotkey& hotkey, std::uint32_t number, const HotkeyPurpose& purpose) {
@@ -296,8 +291,7 @@ void PortalHotkeyService::sync() {
     createSession();
 }
 
-// ---- the portal
-// ----------------------------------------------------------------------------------
+// ---- the portal ----
 
 QString PortalHotkeyService::newToken() {
     return QStringLiteral("sketchveil%1_%2")
@@ -424,7 +418,7 @@ void PortalHotkeyService::bind(const Request& want) {
 void PortalHotkeyService::bound(const Request& want,
                                 const std::map<std::string, std::string>& triggers) {
     binding_ = false;
-    held_.clear();
+    forgetKeys();
     state_ = State::bound;
     bound_ = want;
     triggers_ = triggers;
@@ -486,36 +480,27 @@ void PortalHotkeyService::report(const std::string& line) {
     }
 }
 
-// ---- the desktop's signals
-// -----------------------------------------------------------------------
+// ---- the desktop's signals ----
 
 void PortalHotkeyService::onActivated(const QDBusMessage& message) {
     const QVariantList args = message.arguments();
     if (args.size() < 2 || session_.isEmpty()) return;
     if (args[0].value<QDBusObjectPath>().path() != session_) return;
-    // A held key repeats as Activated alone, or as Deactivated and Activated at once.
-    Key& key = held_[args[1].toString().toStdString()];
-    const qint64 now = clock_.elapsed();
-    const bool repeat =
-        (key.down && releasesSeen_) || (key.releasedAt >= 0 && now - key.releasedAt < kRepeatGapMs);
-    key.down = true;
-    if (repeat) return;
     const std::string id = args[1].toString().toStdString();
+    std::optional<std::uint32_t> number;
     for (const auto& [handle, r] : registrations_) {
         if (r.purpose.id == id) {
-            emit pressed(r.number);
-            return;
+            number = r.number;
+            break;
         }
     }
+    reportPress(id, number, clock_.elapsed());
 }
 
 void PortalHotkeyService::onDeactivated(const QDBusMessage& message) {
     const QVariantList args = message.arguments();
     if (args.size() < 2 || args[0].value<QDBusObjectPath>().path() != session_) return;
-    releasesSeen_ = true;
-    Key& key = held_[args[1].toString().toStdString()];
-    key.down = false;
-    key.releasedAt = clock_.elapsed();
+    reportRelease(args[1].toString().toStdString(), clock_.elapsed());
 }
 
 void PortalHotkeyService::onShortcutsChanged(const QDBusMessage& message) {

@@ -23,9 +23,6 @@ namespace sv {
 // Ctrl+Shift+1). None for a key without one.
 std::optional<std::string> xdgTrigger(const Hotkey& hotkey);
 
-// Whether this is a Wayland session, whatever display this process talks to.
-bool isWaylandSession();
-
 // Global shortcuts owned by the desktop through its GlobalShortcuts portal: one session, every
 // registration bound together at the end of the event that made it, and presses reported as
 // `pressed` like any back end's. The desktop decides the keys; what it bound is in
@@ -65,8 +62,6 @@ public:
 
     State state() const { return state_; }
     unsigned version() const { return version_; }
-    // The portal's session, empty while there is none.
-    QString sessionHandle() const { return session_; }
 
 private:
     struct Registration {
@@ -123,15 +118,7 @@ private:
     std::map<Handle, Registration> registrations_;
     Handle next_ = 1;
     unsigned tokens_ = 0;
-    // Held keys by id. Only once a Deactivated came is a second Activated of a key that is
-    // down known to be a repeat: some desktops may never send one.
-    struct Key {
-        bool down = false;
-        qint64 releasedAt = -1;
-    };
-    std::map<std::string, Key> held_;
-    QElapsedTimer clock_;
-    bool releasesSeen_ = false;
+    QElapsedTimer clock_;  // the time of the desktop's signals, for telling repeats
 
     std::unique_ptr<HotkeyService> fallback_;
     std::map<Handle, Handle> fallbackHandles_;

@@ -33,9 +33,6 @@ namespace sv {
 
 namespace {
 
-template <typename T>
-using XcbReply = xcb::Reply<T>;
-
 struct ContextDeleter {
     void operator()(xkb_context* c) const { xkb_context_unref(c); }
 };
@@ -47,6 +44,15 @@ using XkbKeymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
 
 constexpr std::uint16_t kMod1 = XCB_MOD_MASK_1;
 constexpr std::uint16_t kMod4 = XCB_MOD_MASK_4;
+
+// X auto-repeat comes as a release and a press with the same time stamp (the test Qt itself
+// uses). Within a grab every press and release of the key reaches the grabbing client.
+constexpr KeyRepeat::Rule kRepeats{.gap = 1, .seesEveryEvent = true};
+
+// The name a key goes by in the hot-key service's repeat filter.
+std::string keyName(xcb_keycode_t keycode) {
+    return std::to_string(keycode);
+}
 
 bool setUpXkb(xcb_connection_t* c) {
     return xkb_x11_setup_xkb_extension(
@@ -120,7 +126,8 @@ class X11HotkeyService final : public HotkeyService, public QAbstractNativeEvent
 public:
     X11HotkeyService(xcb_connection_t* connection, xcb_window_t root, XkbContext context,
                      std::uint8_t xkbEventBase)
-        : connection_(connection),
+        : HotkeyService(kRepeats),
+          connection_(connection),
           root_(root),
           context_(std::move(context)),
           xkbEventBase_(xkbEventBase) {
@@ -244,28 +251,12 @@ private:
         const std::uint16_t mask = maskFor(r.hotkey.mods);
         // Grabbing a combination twice would silently succeed and leave one of them dead.
         if (alreadyGrabbed(*keycode, mask)) return false;
-
-        std::vector<xcb_void_cookie_t> cookies;
-        cookies.reserve(lockCombinations_.size());
-        for (const std::uint16_t locks : lockCombinations_) {
-            cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, mask | locks, *keycode,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        }
-        bool refused = false;
-        for (const xcb_void_cookie_t cookie : cookies) {
-            if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)}) {
-                refused = true;
-            }
-        }
-        r.keycode = keycode;
-        r.mask = mask;
-        if (refused) {
-            // Ungrabbing touches only this client's grabs, so the combinations another
-            // client owns stay with it.
-            ungrab(r);
+        if (!grabCombinations(*keycode, mask, {})) {
             xcb_flush(connection_);
             return false;
         }
+        r.keycode = keycode;
+        r.mask = mask;
         return true;
     }
 
@@ -284,7 +275,7 @@ private:
         if (!keymap_) return;
 
         std::uint16_t alt = 0, super = 0, numLock = 0, scrollLock = 0;
-        const XcbReply<xcb_get_modifier_mapping_reply_t> mapping{xcb_get_modifier_mapping_reply(
+        const xcb::Reply<xcb_get_modifier_mapping_reply_t> mapping{xcb_get_modifier_mapping_reply(
             connection_, xcb_get_modifier_mapping(connection_), nullptr)};
         if (mapping) {
             const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(mapping.get());
@@ -396,6 +387,8 @@ private:
 
     // Grabs a combination under every lock combination, all or nothing. Combinations in `held`
     // are this client's already (grabbing them again changes nothing) and are not rolled back.
+    // Ungrabbing touches only this client's grabs, so the combinations another client owns
+    // stay with it.
     bool grabCombinations(xcb_keycode_t keycode, std::uint16_t mask,
                           const std::set<std::pair<xcb_keycode_t, std::uint16_t>>& held) {
         std::vector<std::pair<std::uint16_t, xcb_void_cookie_t>> cookies;
@@ -407,7 +400,7 @@ private:
         }
         bool refused = false;
         for (const auto& [modifiers, cookie] : cookies) {
-            if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)})
+            if (xcb::Reply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)})
                 refused = true;
         }
         if (!refused) return true;
@@ -432,24 +425,18 @@ private:
         const Registration* r = match(e.detail, e.state);
         if (!r) return false;
         if (!grabKey_) grabKey_ = e.detail;
-        // A held key fires once. X auto-repeat comes as a release and a press with the same
-        // time stamp (the test Qt itself uses); a press with no release since is a repeat too.
-        const auto held = held_.find(e.detail);
-        const bool repeat = held != held_.end() && (!held->second || *held->second == e.time);
-        held_[e.detail] = std::nullopt;
-        if (!repeat) emit pressed(r->number);
+        reportPress(keyName(e.detail), r->number, e.time);
         return true;
     }
 
     void keyReleased(const xcb_key_release_event_t& e) {
         if (e.event != root_) return;
-        const auto held = held_.find(e.detail);
-        if (held != held_.end()) held->second = e.time;
+        reportRelease(keyName(e.detail), e.time);
         if (grabKey_ == e.detail) {
             // The active grab ends with the key that started it: releases of other keys still
             // down go to the focused window from now on and would never reach us.
             grabKey_.reset();
-            std::erase_if(held_, [&](const auto& entry) { return entry.first != e.detail; });
+            forgetKeysBut(keyName(e.detail));
         }
     }
 
@@ -469,9 +456,7 @@ private:
     Handle nextHandle_ = 1;
     bool regrabPending_ = false;
 
-    // Keys that fired and the time of their last release, none while still down.
-    std::map<xcb_keycode_t, std::optional<xcb_timestamp_t>> held_;
-    std::optional<xcb_keycode_t> grabKey_;
+    std::optional<xcb_keycode_t> grabKey_;  // the key whose press started the active grab
 };
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/hotkey_service.h"
+#include "shortcuts/action.h"
+#include "shortcuts/settings.h"
+
+namespace sv {
+
+// Which action each global shortcut stands for, apart from the back end that grabs the keys:
+// registers the actions' shortcuts with the hot-key service under numbers, turns a press's
+// number back into an action id, and knows which shortcuts do not work.
+class ShortcutBindings {
+public:
+    explicit ShortcutBindings(HotkeyService& service) : service_(service) {}
+    // Releases every handle: a grab must not outlive the registry that knows it.
+    ~ShortcutBindings();
+    ShortcutBindings(const ShortcutBindings&) = delete;
+    ShortcutBindings& operator=(const ShortcutBindings&) = delete;
+
+    // Releases what is registered, then registers the shortcut of each action in table order.
+    // An action without one is skipped; one that does not parse or that the service refuses is
+    // listed in failed(). Numbers count 1, 2, … over the accepted ones only.
+    void registerAll(const std::vector<Action>& actions, const Settings::HotkeyMap& shortcuts);
+    // Releases every handle. The refusals stay listed until the next registerAll.
+    void unregisterAll();
+
+    // The action id a press of `number` stands for; null for a number not given out.
+    const std::string* actionFor(std::uint32_t number) const;
+    // The labels of the shortcuts that do not work now, in table order: refused when
+    // registered, or registered but not active (a keyboard change took the key away, or the
+    // desktop left it unbound).
+    std::vector<std::string> unavailable() const;
+
+    // Labels of the refused shortcuts, in table order.
+    std::vector<std::string> failed() const;
+    const std::map<std::uint32_t, std::string>& idToAction() const { return idToAction_; }
+
+private:
+    struct Binding {
+        std::string id;
+        std::string label;
+        std::optional<HotkeyService::Handle> handle;  // none when refused, or once released
+        bool refused = false;
+    };
+
+    HotkeyService& service_;
+    // Every action that had a shortcut at the last registerAll, in table order.
+    std::vector<Binding> bindings_;
+    std::map<std::uint32_t, std::string> idToAction_;
+};
+
+}  // namespace sv
