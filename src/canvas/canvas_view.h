@@ -11,6 +11,7 @@
 
 #include "canvas/frame_clock.h"
 #include "canvas/stroke_renderer.h"
+#include "ink/color.h"
 #include "ink/history.h"
 #include "ink/stroke.h"
 #include "ink/tool.h"
@@ -135,8 +136,8 @@ private:
 
     InkLook look_ = InkLook::translucent;
     Tool tool_ = Tool::pen;
-    Rgb color_{1, 0, 0, 1};
-    double size_ = 8;
+    Rgb color_ = colorFromHex(defaultColorHex);
+    double size_ = defaultPenSize;
     std::vector<Stroke> strokes_;
     History<Stroke> history_;
     std::optional<LiveStroke> live_;
