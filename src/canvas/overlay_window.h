@@ -35,7 +35,6 @@ public:
     // Without a compositing manager the overlay is shaped to its ink: it shows the ink and the
     // desktop everywhere else, and in draw mode still takes every press on its screen.
     void setShaped(bool on);
-    bool shaped() const { return shaped_; }
 
     // Follows the screen's full frame.
     void setFrame(const QRect& frame);
