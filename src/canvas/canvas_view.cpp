@@ -14,7 +14,6 @@
 #include "canvas/stroke_renderer.h"
 #include "ink/geometry.h"
 #include "platform/shaped_window.h"
-#include "platform/window_system.h"
 
 namespace sv {
 
@@ -313,9 +312,13 @@ void CanvasView::markDirty(const QRegion& area) {
     clock_->schedule(delay, [this] { frame(); });
 }
 
+void CanvasView::setBeforeFrame(std::function<bool()> hook) {
+    beforeFrame_ = std::move(hook);
+}
+
 void CanvasView::frame() {
     // Moves that arrived since the last frame go into this one. They only add to what waits.
-    WindowSystem::instance().takeInput();
+    const bool keepGoing = beforeFrame_ ? beforeFrame_() : gestureUnderway();
     frameWaiting_ = false;
     // A frame of a drag that found nothing new: the pointer rests, and so do the frames.
     if (unpainted_.isEmpty()) return;
@@ -323,9 +326,8 @@ void CanvasView::frame() {
     // Synchronous, so that the frame is painted now and not at some later turn of the loop.
     // A hidden canvas paints nothing here, and everything when shown again.
     repaint(paintedArea(std::exchange(unpainted_, QRegion())));
-    // During a drag the next frame comes whether or not anything has marked it yet: the window
-    // system may keep a drag's moves until a frame takes them.
-    if (leftDown_) {
+    // Asked for, the next frame comes whether or not anything has marked it by then.
+    if (keepGoing) {
         frameWaiting_ = true;
         clock_->schedule(frameInterval(), [this] { frame(); });
     }

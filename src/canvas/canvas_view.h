@@ -35,6 +35,13 @@ public:
     void setFrameClock(std::unique_ptr<FrameClock> clock);
     // The shortest time between two paints: one frame of the canvas's screen.
     FrameClock::Duration frameInterval() const;
+    // Runs first in every frame, before anything is painted: the place to hand the canvas the
+    // input that waits for it. Returns whether the next frame comes one interval later even if
+    // nothing has marked it by then. Without one, nothing is taken and frames go on while a
+    // gesture is under way.
+    void setBeforeFrame(std::function<bool()> hook);
+    // Whether a press on the canvas began a gesture that no release or endGesture() has ended.
+    bool gestureUnderway() const { return leftDown_; }
 
     Tool tool() const { return tool_; }
     const Rgb& color() const { return color_; }
@@ -144,6 +151,7 @@ private:
     QRect hole_;
 
     std::unique_ptr<FrameClock> clock_;
+    std::function<bool()> beforeFrame_;
     QRegion unpainted_;  // marked since the last paint
     bool frameWaiting_ = false;
     std::optional<FrameClock::Duration> lastFrame_;
