@@ -27,6 +27,7 @@
 #include <string>
 
 #include "canvas/canvas_view.h"
+#include "canvas/overlay_window.h"
 #include "canvas/stroke_renderer.h"
 #include "platform/shaped_window.h"
 #include "platform/window_system.h"
@@ -151,6 +152,8 @@ public:
         surfaces_[1].view.resize(1280, 720);
         surfaces_[1].view.move(1920, 0);
         for (Surface& s : surfaces_) {
+            // Frames take the input the window system holds, as an overlay's canvas's do.
+            takeInputAtFrames(s.view);
             if (shaped_) {
                 s.view.setAttribute(Qt::WA_TranslucentBackground);
                 s.view.setLook(InkLook::opaque);

@@ -145,8 +145,8 @@ private:
     bool draw_ = true;
     bool compositing_ = true;
     bool inkVisible_ = true;
-    Rgb color_{1, 0.231, 0.188, 1};
-    double size_ = 8.0;
+    Rgb color_ = colorFromHex(defaultColorHex);
+    double size_ = defaultPenSize;
 
     ToolbarModel* model_;
     std::vector<std::unique_ptr<OverlayWindow>> overlays_;

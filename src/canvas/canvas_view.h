@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "canvas/frame_clock.h"
+#include "canvas/ink_layer.h"
 #include "canvas/stroke_renderer.h"
+#include "ink/color.h"
 #include "ink/history.h"
 #include "ink/stroke.h"
 #include "ink/tool.h"
@@ -20,10 +22,10 @@ namespace sv {
 // One screen's drawing surface: turns left-button presses, drags and releases into strokes,
 // keeps them with their undo history, and paints them over a barely visible wash.
 //
-// Committed strokes are painted into a cached layer that is rebuilt only when the list changes
-// other than by an append; each event marks only the area it changed. Every event takes effect
-// at once, but the canvas paints at most once per frame of its screen: what changed since the
-// last paint is painted together when the next frame is due.
+// Committed strokes are painted into a cached layer (an InkLayer) that is rebuilt only when the
+// list changes other than by an append; each event marks only the area it changed. Every event
+// takes effect at once, but the canvas paints at most once per frame of its screen: what changed
+// since the last paint is painted together when the next frame is due.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,13 @@ public:
     void setFrameClock(std::unique_ptr<FrameClock> clock);
     // The shortest time between two paints: one frame of the canvas's screen.
     FrameClock::Duration frameInterval() const;
+    // Runs first in every frame, before anything is painted: the place to hand the canvas the
+    // input that waits for it. Returns whether the next frame comes one interval later even if
+    // nothing has marked it by then. Without one, nothing is taken and frames go on while a
+    // gesture is under way.
+    void setBeforeFrame(std::function<bool()> hook);
+    // Whether a press on the canvas began a gesture that no release or endGesture() has ended.
+    bool gestureUnderway() const { return leftDown_; }
 
     Tool tool() const { return tool_; }
     const Rgb& color() const { return color_; }
@@ -51,7 +60,7 @@ public:
     // Runs at every press and every release, never during drags.
     std::function<void()> onInteraction;
 
-    const std::vector<Stroke>& strokes() const { return strokes_; }
+    const std::vector<Stroke>& strokes() const { return ink_.strokes(); }
     // The stroke or shape being drawn; it grows in place and becomes a Stroke when committed.
     struct LiveStroke {
         std::vector<Point> points;
@@ -92,16 +101,16 @@ public:
 
     // Translucent by default; opaque where no compositing manager blends the overlay.
     void setLook(InkLook look);
-    InkLook look() const { return look_; }
+    InkLook look() const { return ink_.look(); }
 
     // Paints the whole canvas (wash and every stroke, live one last) into `painter`.
     void renderAll(QPainter& painter) const;
 
     // The cached layer of committed strokes, as last painted.
-    const QImage& layer() const { return layer_; }
+    const QImage& layer() const { return ink_.image(); }
     // Memory held by cached layers of cleared stroke lists, kept so that undoing a clear needs
     // no repaint of every stroke: at most two, each the size of the layer.
-    std::size_t keptLayerBytes() const;
+    std::size_t keptLayerBytes() const { return ink_.keptLayerBytes(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,13 +126,9 @@ private:
     void release(Point p);
     void erase(Point p);
 
-    // Takes a new stroke list; appends keep the layer, anything else marks what changed.
-    void adoptStrokes(std::vector<Stroke> next);
-    void invalidateLayer(const QRectF& area);
-    void invalidateWholeLayer();
-    void updateLayer();
-    void paintLayer(const QRect& area);
-    bool layerFits(const QImage& image) const;
+    // The layer, told first the canvas's size and pixel ratio: the ratio changes with the
+    // screen, and no event says so.
+    InkLayer& ink();
     void record();
     void interacted();
     QRectF liveBounds() const;
@@ -131,13 +136,11 @@ private:
     void markDirty(const QRegion& area);
     void markDirty(const QRectF& area) { markDirty(QRegion(area.toAlignedRect())); }
     void frame();
-    QColor wash() const;
 
-    InkLook look_ = InkLook::translucent;
     Tool tool_ = Tool::pen;
-    Rgb color_{1, 0, 0, 1};
-    double size_ = 8;
-    std::vector<Stroke> strokes_;
+    Rgb color_ = colorFromHex(defaultColorHex);
+    double size_ = defaultPenSize;
+    InkLayer ink_{[this](const QRegion& area) { markDirty(area); }};
     History<Stroke> history_;
     std::optional<LiveStroke> live_;
     Point shapeStart_;
@@ -146,19 +149,9 @@ private:
     Point pointer_;  // where the last press or drag was
 
     QRect hole_;
-    QImage layer_;
-    std::size_t layerStrokes_ = 0;  // strokes_[0 .. layerStrokes_) are painted into layer_
-    QRegion layerDirty_;
-    bool layerValid_ = false;
-
-    // The layer as it was when a list was cleared, oldest first.
-    struct KeptLayer {
-        std::vector<Stroke> strokes;
-        QImage image;
-    };
-    std::vector<KeptLayer> keptLayers_;
 
     std::unique_ptr<FrameClock> clock_;
+    std::function<bool()> beforeFrame_;
     QRegion unpainted_;  // marked since the last paint
     bool frameWaiting_ = false;
     std::optional<FrameClock::Duration> lastFrame_;

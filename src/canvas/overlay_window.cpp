@@ -10,6 +10,13 @@
 
 namespace sv {
 
+void takeInputAtFrames(CanvasView& canvas) {
+    canvas.setBeforeFrame([&canvas] {
+        WindowSystem::instance().takeInput();
+        return canvas.gestureUnderway();
+    });
+}
+
 OverlayWindow::OverlayWindow(QScreen* screen)
     : QWidget(nullptr, WindowSystem::chromeWindowFlags()),
       canvas_(new CanvasView(this)),
@@ -20,6 +27,7 @@ OverlayWindow::OverlayWindow(QScreen* screen)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Sketchveil ink"));
+    takeInputAtFrames(*canvas_);
     // The native window must exist before its flags or properties can be set.
     winId();
     WindowSystem::instance().prepareChrome(this);

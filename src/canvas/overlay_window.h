@@ -10,6 +10,11 @@ namespace sv {
 
 class CanvasView;
 
+// Has every frame of `canvas` first take the pointer input the window system holds, and frames
+// follow one another while a button is held: the window system may keep a drag's moves until a
+// frame takes them. Each overlay does this for its canvas.
+void takeInputAtFrames(CanvasView& canvas);
+
 // A transparent, borderless window over one whole screen, holding that screen's canvas. It is
 // override-redirect: above full-screen windows, on every desktop, never focused, never framed.
 class OverlayWindow : public QWidget {
@@ -35,7 +40,6 @@ public:
     // Without a compositing manager the overlay is shaped to its ink: it shows the ink and the
     // desktop everywhere else, and in draw mode still takes every press on its screen.
     void setShaped(bool on);
-    bool shaped() const { return shaped_; }
 
     // Follows the screen's full frame.
     void setFrame(const QRect& frame);

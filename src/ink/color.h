@@ -17,4 +17,7 @@ struct Rgb {
 // only the low 24 bits of the number count, and alpha is always 1.
 Rgb colorFromHex(std::string_view hex);
 
+// The ink colour everyone starts with, as the settings keep it.
+inline constexpr std::string_view defaultColorHex = "#FF3B30";
+
 }  // namespace sv

@@ -26,6 +26,9 @@ inline bool isErasing(Tool tool) {
     return tool == Tool::eraser || tool == Tool::rubout;
 }
 
+// The pen size, in points, everyone starts with.
+inline constexpr double defaultPenSize = 8;
+
 // Width of a new freehand stroke drawn with `size`: the highlighter is two and a half times wider.
 inline double freehandWidth(Tool tool, double size) {
     return tool == Tool::highlighter ? size * 2.5 : size;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ink/color.h"
+#include "ink/tool.h"
+
 namespace sv {
 
 // Everything that outlives the process. Ink is never saved.
@@ -15,8 +18,8 @@ struct Settings {
     using HotkeyMap = std::map<std::string, std::string>;
 
     std::vector<std::string> palette = defaultPalette();
-    std::string color = "#FF3B30";
-    double size = 8.0;
+    std::string color{defaultColorHex};
+    double size = defaultPenSize;
     std::string dockSide = "Left";
     bool collapsed = false;
     double floatX = 200.0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ink/color.h"
 #include "ink/point.h"
 #include "ink/tool.h"
 #include "toolbar/dock.h"
@@ -64,8 +65,8 @@ private:
 
     Tool tool_ = Tool::pen;
     bool draw_ = true;
-    std::string colorHex_ = "#FF3B30";
-    double size_ = 8.0;
+    std::string colorHex_{defaultColorHex};
+    double size_ = defaultPenSize;
     bool inkVisible_ = true;
     Dock dock_ = Dock::left;
     bool collapsed_ = false;

@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "canvas/frame_clock.h"
 #include "canvas/stroke_renderer.h"
@@ -711,6 +713,37 @@ TEST(CanvasFrames, MotionsWithinOneFrameArePaintedOnceTogether) {
     f.clock.advance(f.frame);
     EXPECT_EQ(f.log.times.size(), 2u);
     EXPECT_FALSE(f.clock.due()) << "nothing to paint, yet a frame waits";
+}
+
+// What runs first in each frame hands the canvas the moves held for it, as a window system that
+// keeps a drag's moves does: they are painted in that frame. Its answer decides whether frames
+// come while nothing marks them.
+TEST(CanvasFrames, TheBeforeFrameHookFeedsItsFrameAndDecidesWhetherFramesGoOn) {
+    for (const bool goOn : {true, false}) {
+        SCOPED_TRACE(goOn ? "frames go on" : "frames stop");
+        FramedCanvas f;
+        std::vector<QPointF> held;
+        f.view.setBeforeFrame([&] {
+            for (const QPointF& p : std::exchange(held, {}))
+                f.mouse.move(p);
+            return goOn;
+        });
+        f.mouse.press({100, 100});
+        f.settle();
+        ASSERT_EQ(f.log.times.size(), 1u);
+        held = {{150, 120}, {200, 160}};
+        f.clock.advance(f.frame);
+        if (goOn) {
+            ASSERT_EQ(f.log.times.size(), 2u);
+            EXPECT_EQ(f.view.live()->points.size(), 3u);
+            EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+            EXPECT_EQ(f.clock.due(), 2 * f.frame);
+        } else {
+            EXPECT_EQ(f.log.times.size(), 1u);
+            EXPECT_EQ(held.size(), 2u) << "no frame came to take them";
+            EXPECT_FALSE(f.clock.due());
+        }
+    }
 }
 
 // Whatever the rate of motions: at most one paint per frame, no motion waits longer than a frame
