@@ -17,16 +17,14 @@ namespace sv {
 
 namespace {
 
-// Room kept for a panel along the top and the bottom edge that the desktop does not list: the
-// panels of Wayland desktops are 24 to 44 points high.
-constexpr int unlistedPanelRoom = 48;
-
-// The part of the screen the toolbar may use, in the docking space: the work area, and where
-// the desktop may hide its panels from us, not the top and bottom edges either.
+// The part of the screen the toolbar may use, in the docking space: the work area, less where
+// the desktop draws panels it does not list there.
 Rect usableArea(QScreen* screen) {
     QRect area = screen->availableGeometry();
-    if (area == screen->geometry() && WindowSystem::instance().panelsMayBeUnlisted())
-        area.adjust(0, unlistedPanelRoom, 0, -unlistedPanelRoom);
+    if (area == screen->geometry()) {
+        const PanelRoom room = WindowSystem::instance().unlistedPanels();
+        area.adjust(0, room.top, 0, -room.bottom);
+    }
     return ScreenSpace::toUp(QRectF(area));
 }
 

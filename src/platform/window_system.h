@@ -9,6 +9,13 @@
 
 namespace sv {
 
+// Logical points to keep clear along the top and the bottom edge of a screen.
+struct PanelRoom {
+    int top = 0;
+    int bottom = 0;
+    bool operator==(const PanelRoom&) const = default;
+};
+
 // Every window-level call the program makes to the window system: stacking, input shapes,
 // task-bar hints, compositing. A back end per platform: X11 on the xcb platform, a null one
 // everywhere else (the offscreen platform of the headless tests included).
@@ -69,10 +76,10 @@ public:
     // window gets its own again.
     virtual void catchPointer(QWidget* window, QWidget* receiver, bool on) = 0;
 
-    // Whether the desktop may lay panels along screen edges without the work area saying so:
-    // a Wayland compositor draws its own panels, and X programs on its XWayland do not always
+    // Room to keep along the top and bottom edges for panels the work area does not list: a
+    // Wayland compositor draws its own panels, and X programs on its XWayland do not always
     // learn where they are.
-    virtual bool panelsMayBeUnlisted() = 0;
+    virtual PanelRoom unlistedPanels() = 0;
 
     // Sends queued requests now: with Qt's GLib loop an unflushed restack can wait for the
     // next input event.
@@ -98,7 +105,7 @@ public:
     void reshape(QWidget*, const std::vector<QRect>&, const std::vector<QRect>&,
                  const QImage&) override {}
     void catchPointer(QWidget*, QWidget*, bool) override {}
-    bool panelsMayBeUnlisted() override { return false; }
+    PanelRoom unlistedPanels() override { return {}; }
     void flush() override {}
     void takeInput() override {}
 };

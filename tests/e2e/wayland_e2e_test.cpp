@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonObject>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -125,10 +126,10 @@ protected:
     // Where the pointer waits while nothing is drawn: on the overlay, away from the toolbar.
     static constexpr Pt rest{1000, 1000};
 
-    void launch() {
+    void launch(const QJsonObject& settings = {}) {
         moveByHand(rest);
         program_ = std::make_unique<Sketchveil>(inner(), session_->env(), session_->user(),
-                                                session_->program());
+                                                session_->program(), settings);
         ASSERT_TRUE(program_->waitForOverlays({inner().screenRect()}))
             << "overlays: " << describe(inner().overlays()) << "; still running "
             << program_->running() << "; output:\n"
@@ -407,6 +408,34 @@ TYPED_TEST(OnWayland, EveryButtonOfTheToolbarCanBeReached) {
         EXPECT_TRUE(eventually(tipShown, 5s))
             << "the " << button << " button shows no tip with the pointer at (" << at.x << ","
             << at.y << ")";
+    }
+}
+
+// Docked along the top, the bar keeps clear of a panel only where the desktop draws one that
+// XWayland does not list: weston's, 32 points high. sway (without a bar) and KWin (without
+// Plasma's panels) draw none there; GNOME Shell lists its top bar in the work area.
+TYPED_TEST(OnWayland, ADockedBarKeepsClearOnlyOfAPanelThatIsThere) {
+    this->program_.reset();
+    ASSERT_NO_FATAL_FAILURE(this->launch(QJsonObject{{"dockSide", "Top"}}));
+    Rect panel{};
+    ASSERT_TRUE(eventually([&] {
+        for (xcb_window_t w : this->inner().rootChildren()) {
+            const WindowInfo i = this->inner().info(w);
+            if (this->inner().title(w) == "Sketchveil toolbar" && i.viewable &&
+                i.geometry.w > i.geometry.h) {
+                panel = i.geometry;
+                return true;
+            }
+        }
+        return false;
+    })) << "no toolbar docked along the top";
+    constexpr int margin = 18;  // the panel's transparent margin around the card
+    const int cardTop = panel.y + margin;
+    std::cerr << toString(TypeParam::compositor) << ": the card's top at " << cardTop << '\n';
+    if (TypeParam::compositor == Compositor::weston || TypeParam::compositor == Compositor::gnome) {
+        EXPECT_GE(cardTop, 32) << "the bar lies under the desktop's top panel";
+    } else {
+        EXPECT_LT(cardTop, 32) << "the bar keeps clear of a panel that is not there";
     }
 }
 

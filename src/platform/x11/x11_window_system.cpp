@@ -10,12 +10,14 @@
 #include <QWidget>
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "platform/x11/compositing_watch.h"
 #include "platform/x11/input_windows.h"
 #include "platform/x11/pointer_trail.h"
 #include "platform/x11/shape_growth.h"
 #include "platform/x11/stacking.h"
+#include "platform/x11/unlisted_panels.h"
 #include "platform/x11/window_hints.h"
 #include "platform/x11/xcb_util.h"
 #include "platform/x11/xwayland_press_fix.h"
@@ -119,7 +121,10 @@ public:
 
     void takeInput() override { input_.take(); }
 
-    bool panelsMayBeUnlisted() override { return onXWayland(); }
+    PanelRoom unlistedPanels() override {
+        if (!windowManager_) windowManager_ = windowManagerName();
+        return unlistedPanelRoom(onXWayland(), *windowManager_);
+    }
 
     void flush() override { xcb_flush(c_); }
 
@@ -193,6 +198,23 @@ private:
         stacking_.rootChildrenChanged();
     }
 
+    // The name the window manager gives its check window; empty without one.
+    std::string windowManagerName() {
+        const auto property = [this](xcb_window_t w, xcb_atom_t name, xcb_atom_t type) {
+            return xcb::Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, w, name, type, 0, 256), nullptr));
+        };
+        const auto check =
+            property(root_, xcb::atom(c_, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+        if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) < 4)
+            return {};
+        const auto w = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+        const auto name = property(w, xcb::atom(c_, "_NET_WM_NAME"), xcb::atom(c_, "UTF8_STRING"));
+        if (!name || name->format != 8) return {};
+        return {static_cast<const char*>(xcb_get_property_value(name.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(name.get()))};
+    }
+
     bool onXWayland() {
         // XWayland names its outputs XWAYLAND0, XWAYLAND1, …; newer ones announce an extension
         // of that name as well.
@@ -219,7 +241,8 @@ private:
     XWaylandPressFix pressFix_;
     ShapeGrowth shapes_;
     bool watchingRoot_ = false;
-    std::optional<bool> xwayland_;  // whether the server is XWayland, once asked
+    std::optional<bool> xwayland_;              // whether the server is XWayland, once asked
+    std::optional<std::string> windowManager_;  // its name, once asked
     std::optional<std::uint8_t> xinputOpcode_;
 };
 
