@@ -292,6 +292,18 @@ TYPED_TEST(OnWayland, PenStrokesAreExactlyWhereTheDragWent) {
     EXPECT_TRUE(this->inkExactlyAlong(strokes));
 }
 
+// The first stroke after the start, with the pointer moved about over the overlay before it,
+// starts where it was pressed: not where the pointer was when the program started.
+TYPED_TEST(OnWayland, TheFirstStrokeStartsWhereItWasPressed) {
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    for (const Pt p : {Pt{400, 300}, Pt{1500, 300}, Pt{1500, 800}, Pt{600, 700}})
+        this->moveByHand(p);
+    const Segment stroke{{600, 500}, {1400, 500}};
+    dragByHand(this->outer(), stroke.from, stroke.to);
+    EXPECT_TRUE(this->inkExactlyAlong({stroke}));
+}
+
 // After a stroke, a click on the box tool selects it: the next drag draws a box, with ink along
 // its sides and none across it.
 TYPED_TEST(OnWayland, AClickOnAToolbarToolSelectsIt) {
