@@ -76,6 +76,55 @@ struct CompositorStopper {
     }
 };
 
+// A window that asks to be fullscreen from the start, as a slide show or a video player does,
+// filled with one colour; with `bypass`, it also asks the compositor to stand aside for it.
+class FullscreenWindow {
+public:
+    static constexpr std::uint32_t colour = 0x2050e0;
+
+    FullscreenWindow(XClient& x, bool bypass) : x_(x) {
+        xcb_connection_t* c = x.connection();
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        id_ = xcb_generate_id(c);
+        const std::uint32_t values[] = {colour};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, x.root(), 0, 0, 800, 600, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual, XCB_CW_BACK_PIXEL, values);
+        const char title[] = "Sketchveil e2e fullscreen";
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            sizeof title - 1, title);
+        const xcb_atom_t fullscreen = x.atom("_NET_WM_STATE_FULLSCREEN");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                            32, 1, &fullscreen);
+        if (bypass) {
+            const std::uint32_t on = 1;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, x.atom("_NET_WM_BYPASS_COMPOSITOR"),
+                                XCB_ATOM_CARDINAL, 32, 1, &on);
+        }
+        xcb_map_window(c, id_);
+        xcb_flush(c);
+    }
+    ~FullscreenWindow() {
+        xcb_destroy_window(x_.connection(), id_);
+        x_.sync();
+    }
+    FullscreenWindow(const FullscreenWindow&) = delete;
+    FullscreenWindow& operator=(const FullscreenWindow&) = delete;
+
+    xcb_window_t id() const { return id_; }
+    bool coversTheScreen() {
+        return x_.info(id_).viewable && x_.rootGeometry(id_) == x_.screenRect();
+    }
+    static bool shows(std::uint32_t pixel) {
+        const Color c = Color::of(pixel), w = Color::of(colour);
+        // Under the overlays' wash, a shade darker.
+        return std::abs(c.r - w.r) <= 24 && std::abs(c.g - w.g) <= 24 && std::abs(c.b - w.b) <= 40;
+    }
+
+private:
+    XClient& x_;
+    xcb_window_t id_ = XCB_WINDOW_NONE;
+};
+
 class DesktopTest : public SessionTest {
 protected:
     // Rows of ink across the screen, 100 apart, clear of the toolbar: a window that opens in
@@ -440,6 +489,7 @@ protected:
     void aTipShowsItsBubbleAndTheDesktopAroundIt();
     void pressesDrawWhileDrawingAndReachTheWindowBelowInCursorMode();
     void aCompositorStartingAndStoppingKeepsTheInk();
+    void presentingOverAFullscreenWindow(bool bypass);
 };
 
 void DesktopTest::settingsWindowIsUsableInDrawMode() {
@@ -703,6 +753,57 @@ void DesktopTest::aCompositorStartingAndStoppingKeepsTheInk() {
     EXPECT_TRUE(inkEventually(before.points(), 0)) << "undo took the first stroke too";
 }
 
+// Presenting: a fullscreen window has the focus, and the ink and the toolbar stay above it, a
+// drag draws on it, the window shows between the strokes, and the hide shortcut works.
+void DesktopTest::presentingOverAFullscreenWindow(bool bypass) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    FullscreenWindow window(x(), bypass);
+    ASSERT_TRUE(eventually([&] { return window.coversTheScreen(); }))
+        << "the window never covered the screen; it is at "
+        << toString(x().rootGeometry(window.id()));
+    const auto ourWindowsOnTop = [&] {
+        const std::vector<xcb_window_t> stack = x().rootChildren();
+        const auto at = [&](xcb_window_t w) { return std::find(stack.begin(), stack.end(), w); };
+        const auto frame = at(x().topLevelOf(window.id()));
+        const std::vector<xcb_window_t> ours = inkAndToolbar();
+        return !ours.empty() &&
+               std::all_of(ours.begin(), ours.end(), [&](xcb_window_t w) { return at(w) > frame; });
+    };
+    EXPECT_TRUE(eventually(ourWindowsOnTop)) << "stacking, bottom to top: " << ourStack();
+
+    const Stroke stroke{{300, 540}, {1600, 540}, penWidth};
+    x().drag(path(stroke.from, stroke.to));
+    x().moveTo(rest);
+    EXPECT_TRUE(inkEventually(stroke.points(), 0)) << "a drag over the window drew nothing";
+    // The window shows everywhere but under the ink and the toolbar.
+    const Rect toolbar = card();
+    int looked = 0, shown = 0;
+    const auto windowShows = [&] {
+        const Image screen = x().grab(x().screenRect());
+        looked = shown = 0;
+        for (int py = 20; py < 1080; py += 40) {
+            for (int px = 20; px < 1920; px += 40) {
+                if (inside(grown(toolbar, 30), px, py) || std::abs(py - 540) < 20) continue;
+                ++looked;
+                shown += FullscreenWindow::shows(screen.at(px, py)) ? 1 : 0;
+            }
+        }
+        return shown == looked;
+    };
+    EXPECT_TRUE(eventually(windowShows, 20s))
+        << "the fullscreen window shows at " << shown << " of " << looked
+        << " places around the ink; the program said:\n"
+        << program().log();
+
+    x().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually([&] { return x().viewableOverlays().empty(); }))
+        << "Ctrl+Shift+D did not hide the ink over the fullscreen window";
+    x().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually([&] { return !x().viewableOverlays().empty(); }))
+        << "a second Ctrl+Shift+D did not show the ink again";
+    EXPECT_TRUE(inkEventually(stroke.points(), 0)) << "the ink came back without the stroke";
+}
+
 template <Desktop d>
 struct On {
     static constexpr Desktop desktop = d;
@@ -761,6 +862,16 @@ TYPED_TEST(OnDesktop, ACompositorStartingAndStoppingKeepsTheInk) {
     } else {
         this->aCompositorStartingAndStoppingKeepsTheInk();
     }
+}
+
+TYPED_TEST(OnDesktop, PresentingOverAFullscreenWindow) {
+    this->presentingOverAFullscreenWindow(false);
+}
+
+// Video players and games ask the compositor to stand aside; KWin then stops compositing while
+// still owning the compositing manager's selection.
+TYPED_TEST(OnDesktop, PresentingOverAFullscreenWindowThatBypassesTheCompositor) {
+    this->presentingOverAFullscreenWindow(true);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/kwin_compositing.h"
 #include "platform/x11/compositing_watch.h"
 #include "platform/x11/input_windows.h"
 #include "platform/x11/pointer_trail.h"
@@ -91,9 +92,13 @@ public:
         xcb_flush(c_);
     }
 
-    bool compositingManagerRunning() override { return compositing_.running(); }
+    bool compositingManagerRunning() override {
+        return compositing_.running() && !kwin_.suspended();
+    }
     void watchCompositing(std::function<void(bool)> changed) override {
-        compositing_.watch(std::move(changed));
+        compositingChanged_ = std::move(changed);
+        blending_ = compositingManagerRunning();
+        compositing_.watch([this](bool) { blendingMayHaveChanged(); });
     }
 
     void setShaped(QWidget* window, bool on) override { shapes_.setShaped(window, on); }
@@ -178,6 +183,15 @@ public:
     }
 
 private:
+    // A compositing manager started or stopped, or KWin suspended or resumed compositing.
+    void blendingMayHaveChanged() {
+        if (!compositingChanged_) return;
+        const bool now = compositingManagerRunning();
+        if (now == blending_) return;
+        blending_ = now;
+        compositingChanged_(now);
+    }
+
     // Structure events of the root's children: their stacking, and where the windows that input
     // windows cover go.
     void watchRootChildren() {
@@ -240,6 +254,9 @@ private:
     InputWindows input_;
     XWaylandPressFix pressFix_;
     ShapeGrowth shapes_;
+    KWinCompositing kwin_{[this] { blendingMayHaveChanged(); }};
+    std::function<void(bool)> compositingChanged_;
+    bool blending_ = true;  // translucent windows blend: as last told
     bool watchingRoot_ = false;
     std::optional<bool> xwayland_;              // whether the server is XWayland, once asked
     std::optional<std::string> windowManager_;  // its name, once asked
