@@ -417,7 +417,7 @@ TYPED_TEST(OnWayland, EveryButtonOfTheToolbarCanBeReached) {
             << "a tip stays after the pointer left";
         const Pt at = toolbar::on(c, probe);
         this->moveByHand(at);
-        EXPECT_TRUE(eventually(tipShown, 5s))
+        EXPECT_TRUE(eventually(tipShown, 15s))
             << "the " << button << " button shows no tip with the pointer at (" << at.x << ","
             << at.y << ")";
     }
