@@ -199,7 +199,9 @@ void SingleInstance::answer(QLocalSocket* socket, std::string_view text) {
     if (socket->property("answered").toBool()) return;
     socket->setProperty("answered", true);
     socket->write(text.data(), static_cast<qint64>(text.size()));
-    // Sends what is written, then closes; the socket goes once it has disconnected.
+    // Out now: after "quit" the event loop ends before it would send it.
+    socket->flush();
+    // Sends what is left, then closes; the socket goes once it has disconnected.
     socket->disconnectFromServer();
 }
 
