@@ -23,7 +23,25 @@ GnomeShortcuts::GnomeShortcuts(QString gsettings, QObject* parent)
       gsettings_(gsettings.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("gsettings"))
                                      : std::move(gsettings)) {}
 
+void GnomeShortcuts::enqueue(std::function<void()> job) {
+    waiting_.push_back(std::move(job));
+    if (!running_) next();
+}
+
+void GnomeShortcuts::next() {
+    running_ = false;
+    if (waiting_.empty()) return;
+    std::function<void()> job = std::move(waiting_.front());
+    waiting_.pop_front();
+    running_ = true;
+    job();
+}
+
 void GnomeShortcuts::apply(const std::vector<desktop::GnomeEntry>& entries) {
+    enqueue([this, entries] { applyNow(entries); });
+}
+
+void GnomeShortcuts::applyNow(const std::vector<desktop::GnomeEntry>& entries) {
     withList(
         [entries](const std::vector<std::string>& current) {
             std::vector<Step> steps;
@@ -54,6 +72,10 @@ void GnomeShortcuts::apply(const std::vector<desktop::GnomeEntry>& entries) {
 }
 
 void GnomeShortcuts::remove() {
+    enqueue([this] { removeNow(); });
+}
+
+void GnomeShortcuts::removeNow() {
     withList(
         [](const std::vector<std::string>& current) {
             std::vector<Step> steps{
@@ -69,13 +91,14 @@ void GnomeShortcuts::remove() {
 }
 
 void GnomeShortcuts::count() {
-    if (!available() || running_) return;
-    running_ = true;
-    run({QStringLiteral("get"), listSchema, listKey}, [this](const QByteArray& out) {
-        running_ = false;
-        const auto list = desktop::parseStringList(out.toStdString());
-        if (!list) return;
-        emit counted(static_cast<int>(list->size() - desktop::withoutOurs(*list).size()));
+    if (!available()) return;
+    enqueue([this] {
+        run({QStringLiteral("get"), listSchema, listKey}, [this](const QByteArray& out) {
+            const auto list = desktop::parseStringList(out.toStdString());
+            next();
+            if (list)
+                emit counted(static_cast<int>(list->size() - desktop::withoutOurs(*list).size()));
+        });
     });
 }
 
@@ -83,11 +106,10 @@ void GnomeShortcuts::withList(
     std::function<std::vector<Step>(const std::vector<std::string>&)> plan,
     std::function<void()> done) {
     if (!available()) {
+        next();
         emit finished(false, QStringLiteral("gsettings is not installed"));
         return;
     }
-    if (running_) return;
-    running_ = true;
     run({QStringLiteral("get"), listSchema, listKey},
         [this, plan = std::move(plan), done = std::move(done)](const QByteArray& out) {
             const auto list = desktop::parseStringList(out.toStdString());
@@ -97,7 +119,7 @@ void GnomeShortcuts::withList(
             }
             const std::vector<Step> steps = plan(*list);
             runAll(std::deque<Step>(steps.begin(), steps.end()), [this, done] {
-                running_ = false;
+                next();
                 done();
             });
         });
@@ -144,7 +166,7 @@ void GnomeShortcuts::run(Step args, std::function<void(const QByteArray& out)> n
 
 void GnomeShortcuts::fail(const QString& why) {
     ++generation_;
-    running_ = false;
+    next();
     emit finished(false, why);
 }
 

@@ -13,7 +13,8 @@
 namespace sv {
 
 // Adds, updates and removes our custom keyboard shortcuts in GNOME's settings by running
-// gsettings, one call after another, without waiting on the event loop. Only entries under
+// gsettings, one call after another, without waiting on the event loop. A request made while
+// another runs waits for it. Only entries under
 // our own paths are ever written or reset; the others in the list stay as they are.
 class GnomeShortcuts : public QObject {
     Q_OBJECT
@@ -23,7 +24,6 @@ public:
 
     // Whether gsettings is there to run.
     bool available() const { return !gsettings_.isEmpty(); }
-    bool busy() const { return running_; }
 
     // Makes ours exactly `entries`: writes each, resets ours that are no longer wanted, and
     // puts them into the list after the user's own.
@@ -40,15 +40,22 @@ signals:
 
 private:
     using Step = QStringList;
+    void applyNow(const std::vector<desktop::GnomeEntry>& entries);
+    void removeNow();
     // Reads the list, then runs what `plan` makes of it.
     void withList(std::function<std::vector<Step>(const std::vector<std::string>&)> plan,
                   std::function<void()> done);
     void run(Step args, std::function<void(const QByteArray& out)> next);
     void runAll(std::deque<Step> steps, std::function<void()> done);
     void fail(const QString& why);
+    // Runs `job` now when nothing runs, else after what runs and waits before it.
+    void enqueue(std::function<void()> job);
+    // What ran is over: the next waiting request starts.
+    void next();
 
     QString gsettings_;
     bool running_ = false;
+    std::deque<std::function<void()>> waiting_;
     int generation_ = 0;  // a step of an older run that finishes late is ignored
 };
 

@@ -100,6 +100,18 @@ TEST_F(GnomeShortcutsTest, AddsUpdatesAndRemovesOursOnly) {
     EXPECT_EQ(get(entry(oldUndo, "binding")), "(none)") << "an entry of ours no longer wanted";
     EXPECT_EQ(get(entry(custom0, "binding")), "'<Control><Shift>d'");
 
+    // The count a window shows afterwards.
+    std::optional<int> ours;
+    QObject::connect(&gnome, &GnomeShortcuts::counted, [&](int n) { ours = n; });
+    gnome.count();
+    const QDeadlineTimer deadline(30000);
+    while (!ours && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_EQ(ours, 2);
+
     const auto removed = finish(gnome, [&] { gnome.remove(); });
     ASSERT_TRUE(removed.first) << removed.second.toStdString();
     EXPECT_EQ(get(listFile), "['" + custom0 + "']");
