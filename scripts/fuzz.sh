@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 shift || true
 harnesses=("$@")
-((${#harnesses[@]})) || harnesses=(settings_fuzz hotkey_fuzz color_fuzz geometry_fuzz)
+((${#harnesses[@]})) || harnesses=(settings_fuzz hotkey_fuzz color_fuzz geometry_fuzz remote_command_fuzz)
 jobs="${JOBS:-2}"
 
 cmake --preset fuzz >/dev/null

@@ -12,8 +12,10 @@
 #include "app/tray_icon.h"
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
+#include "platform/session.h"
 #include "platform/shaped_window.h"
 #include "platform/window_system.h"
+#include "shortcuts/desktop_bindings_section.h"
 #include "shortcuts/hotkey.h"
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
@@ -248,6 +250,7 @@ void AppController::openSettings() {
         scheduleRaise();
     });
     showDesktopTriggers();
+    showDesktopBindings();
     settingsWindow_->present();
 }
 
@@ -399,6 +402,7 @@ void AppController::registerAll() {
 
 void AppController::showUnavailable() {
     showDesktopTriggers();
+    showDesktopBindings();
     if (tray_) tray_->showUnavailable(bindings_.unavailable());
 }
 
@@ -418,6 +422,49 @@ void AppController::runAction(const std::string& id) {
             return;
         }
     }
+}
+
+// ---- commands from outside ----
+
+bool AppController::perform(const std::string& id) {
+    // A command may arrive before the queued start(): the table must exist to run it.
+    start();
+    if (id == "show") {
+        showEverything();
+        return true;
+    }
+    if (id == "quit") {
+        quit();
+        return true;
+    }
+    const bool known =
+        std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.id == id; });
+    if (known) runAction(id);
+    return known;
+}
+
+void AppController::showDesktopBindings() {
+    // Only X key grabs in a Wayland session: they go deaf while a native window has the focus.
+    if (!waylandSessionVariable() || hotkeys_->desktopOwnsTriggers()) return;
+    if (tray_)
+        tray_->setNote(
+            "Shortcuts work only while an X window has the focus: Shortcuts… shows how to "
+            "let the desktop run them");
+    if (!settingsWindow_ || settingsWindow_->view()->findChild<DesktopBindingsSection*>(
+                                QString(), Qt::FindDirectChildrenOnly))
+        return;
+    QPointer<AppController> self(this);
+    auto bindings = [self] {
+        std::vector<desktop::Binding> out;
+        if (!self) return out;
+        for (const Action& a : self->actions_) {
+            const auto it = self->settings_.hotkeys.find(a.id);
+            out.push_back({a.id, a.label, it == self->settings_.hotkeys.end() ? "" : it->second});
+        }
+        return out;
+    };
+    settingsWindow_->view()->addSection(new DesktopBindingsSection(
+        DesktopBindingsSection::currentDesktop(), bindings, DesktopBindingsSection::programName()));
 }
 
 // ---- stacking ----

@@ -100,6 +100,12 @@ public:
     // Runs the action registered under `number`; nothing for a number not given out.
     void fireHotkey(std::uint32_t number);
 
+    // ---- commands from outside ----
+    // Runs a command that came over the instance socket: an action of the table by id, "show"
+    // (showEverything) or "quit". Starts the controller first if its loop has not yet. False
+    // for any other id.
+    bool perform(const std::string& id);
+
     // Keeps the overlays, the toolbar, its tip and the settings window on top, in that order.
     void raiseChrome();
     // Restacks after the current event; several requests before then restack once.
@@ -128,6 +134,9 @@ private:
     void setCollapsed(bool collapsed);
     // The keys the desktop uses, in the settings window, where the desktop owns them.
     void showDesktopTriggers();
+    // Where the shortcuts fall back to X key grabs in a Wayland session: the settings window
+    // offers the desktop's own key bindings, and the tray's tooltip points there.
+    void showDesktopBindings();
     // The tray's tooltip lists the shortcuts that do not work now.
     void showUnavailable();
     // Hands the state to the overlays and the toolbar.

@@ -1,30 +1,79 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+
+#include "app/remote_command.h"
 #include "app/version.h"
 
 namespace sv {
 
-InfoRequest infoRequest(const std::vector<std::string>& args) {
-    bool snapshotSeen = false;
+namespace {
+
+// Calls `each` with every argument that is not the word after the first "--snapshot" or the
+// first "--action", and its position; stops when `each` returns true.
+template <typename F>
+void scanSwitches(const std::vector<std::string>& args, F each) {
+    bool snapshotSeen = false, actionSeen = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
+        if (each(i)) return;
         if (args[i] == "--snapshot" && !snapshotSeen) {
             snapshotSeen = true;
             ++i;  // its directory
-            continue;
+        } else if (args[i] == "--action" && !actionSeen) {
+            actionSeen = true;
+            ++i;  // its id
         }
-        if (args[i] == "--help") return InfoRequest::help;
-        if (args[i] == "--version") return InfoRequest::version;
     }
-    return InfoRequest::none;
+}
+
+}  // namespace
+
+InfoRequest infoRequest(const std::vector<std::string>& args) {
+    InfoRequest found = InfoRequest::none;
+    scanSwitches(args, [&](std::size_t i) {
+        if (args[i] == "--help") found = InfoRequest::help;
+        if (args[i] == "--version") found = InfoRequest::version;
+        if (args[i] == "--list-actions") found = InfoRequest::listActions;
+        return found != InfoRequest::none;
+    });
+    return found;
+}
+
+std::optional<std::string> actionArgument(const std::vector<std::string>& args) {
+    std::optional<std::string> found;
+    scanSwitches(args, [&](std::size_t i) {
+        if (args[i] != "--action") return false;
+        found = i + 1 < args.size() ? args[i + 1] : std::string();
+        return true;
+    });
+    return found;
+}
+
+std::string actionList() {
+    std::string out;
+    for (const remote::ActionName& a : remote::actionTable()) {
+        std::string id(a.id);
+        id.resize(std::max<std::size_t>(id.size() + 2, 16), ' ');
+        out += id + std::string(a.label) + '\n';
+    }
+    out += std::string("show").append(12, ' ') + "Show toolbar and ink\n";
+    out += std::string("quit").append(12, ' ') + "Quit Sketchveil\n";
+    return out;
 }
 
 std::string usage() {
-    return "Usage: sketchveil [--selftest | --snapshot DIR | --help | --version]\n"
+    return "Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |\n"
+           "                  --help | --version]\n"
            "\n"
            "Draw on top of everything on the screen.\n"
            "\n"
            "  (no switch)      start on the current X display; started again on the same\n"
            "                   display, it shows the running one's toolbar and ink instead\n"
+           "  --action ID      run one action (pen, toggleOverlay, undo, show, quit, ...) in\n"
+           "                   the program running on this display, wait until it ran, exit;\n"
+           "                   it never starts the program. Exit status: 0 done, 2 unknown\n"
+           "                   action, 3 not running on this display, 4 no answer in time\n"
+           "  --list-actions   print every action id with its label and exit\n"
            "  --selftest       check the model code, print one line per check, exit 0 or 1\n"
            "  --snapshot DIR   render the toolbar and a sample canvas to PNG files in DIR,\n"
            "                   without a display\n"

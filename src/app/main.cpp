@@ -7,6 +7,7 @@
 
 #include "app/app_controller.h"
 #include "app/command_line.h"
+#include "app/remote_command.h"
 #include "app/single_instance.h"
 #include "diagnostics/selftest.h"
 #include "diagnostics/snapshot.h"
@@ -32,6 +33,53 @@ bool prepareDisplay() {
         return false;
     }
     return true;
+}
+
+// How long --action waits for the running program's answer.
+constexpr int actionAnswerWaitMs = 5000;
+
+// The display whose instance this process is or talks to: DISPLAY, else the platform chosen
+// without one ("offscreen"); empty when there is neither.
+QString instanceDisplay() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return qEnvironmentVariable("DISPLAY");
+    return qEnvironmentVariable("QT_QPA_PLATFORM");
+}
+
+// --action: hands one command to the program running on this display and waits for its
+// answer. Never becomes the program itself.
+int runAction(const char* programName, const std::string& id) {
+    if (!sv::remote::isCommand(id)) {
+        std::cerr << "sketchveil: unknown action \"" << id
+                  << "\"; sketchveil --list-actions lists them\n";
+        return sv::actionUnknown;
+    }
+    const QString display = instanceDisplay();
+    if (display.isEmpty()) {
+        std::cerr << "sketchveil: no display is set (DISPLAY), so no Sketchveil runs on it\n";
+        return sv::actionNoInstance;
+    }
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(programName), nullptr};
+    QCoreApplication app(argc, argv);
+    const sv::SingleInstance instance(
+        sv::SingleInstance::keyFor(sv::SingleInstance::currentUser(), display));
+    const std::string where = display.toLocal8Bit().toStdString();
+    switch (sv::SingleInstance::sendAction(instance.serverName(), id, actionAnswerWaitMs)) {
+        case sv::SingleInstance::Sent::done:
+            return sv::actionDone;
+        case sv::SingleInstance::Sent::noInstance:
+            std::cerr << "sketchveil: Sketchveil is not running on display " << where << '\n';
+            return sv::actionNoInstance;
+        case sv::SingleInstance::Sent::noAnswer:
+            std::cerr << "sketchveil: the Sketchveil on display " << where
+                      << " did not answer within " << actionAnswerWaitMs / 1000 << " seconds\n";
+            return sv::actionNoAnswer;
+        case sv::SingleInstance::Sent::refused:
+            std::cerr << "sketchveil: the Sketchveil on display " << where << " has no action \""
+                      << id << "\"\n";
+            return sv::actionUnknown;
+    }
+    return sv::actionNoAnswer;
 }
 
 int runInteractive(const char* programName) {
@@ -63,6 +111,7 @@ int runInteractive(const char* programName) {
     sv::AppController controller;
     QObject::connect(&instance, &sv::SingleInstance::activated, &controller,
                      &sv::AppController::showEverything);
+    instance.setPerform([&controller](const std::string& id) { return controller.perform(id); });
     QTimer::singleShot(0, &controller, &sv::AppController::start);
     return QApplication::exec();
 }
@@ -83,10 +132,21 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const char* program = argc > 0 ? argv[0] : "sketchveil";
     // Only print: no display, no application object, no settings file.
-    if (const auto info = sv::infoRequest(args); info != sv::InfoRequest::none) {
-        std::cout << (info == sv::InfoRequest::help ? sv::usage() : sv::versionLine());
-        return 0;
+    switch (sv::infoRequest(args)) {
+        case sv::InfoRequest::help:
+            std::cout << sv::usage();
+            return 0;
+        case sv::InfoRequest::version:
+            std::cout << sv::versionLine();
+            return 0;
+        case sv::InfoRequest::listActions:
+            std::cout << sv::actionList();
+            return 0;
+        case sv::InfoRequest::none:
+            break;
     }
+    // Talks to the running program only: no display, no settings file.
+    if (const auto action = sv::actionArgument(args)) return runAction(program, *action);
     if (std::find(args.begin(), args.end(), "--selftest") != args.end())
         return sv::SelfTest::run(std::cout);
     const auto snapshot = std::find(args.begin(), args.end(), "--snapshot");

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <iostream>
 
+#include "app/remote_command.h"
+
 namespace sv {
 
 namespace {
@@ -22,9 +24,10 @@ constexpr int connectWaitMs = 2000;
 // instance keeps a connection that never finishes its request.
 constexpr int answerWaitMs = 5000;
 constexpr int lockWaitMs = 5000;
-constexpr qint64 maxRequest = 64;
-const QByteArray showRequest = "show\n";
-const QByteArray shownAnswer = "shown\n";
+// More at once are refused, so a flood of connections cannot pile up buffers and timers.
+constexpr int maxOpenConnections = 16;
+// What a connection has received so far, kept on the socket.
+constexpr char receivedProperty[] = "sketchveilReceived";
 
 // Letters, digits, '.', '_' and '-' stay; everything else becomes '_'.
 QString fileNameSafe(QString text) {
@@ -44,12 +47,27 @@ SingleInstance::SingleInstance(QString key, QString directory, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
+QString SingleInstance::canonicalDisplay(const QString& display) {
+    // "[protocol/][host]:display[.screen]", read as the X library reads it. The screen picks
+    // one of the display's screens, not another server; an empty host, "unix" and the "unix"
+    // protocol all mean the local socket. Anything else that does not parse stays as written.
+    static const QRegularExpression form(
+        QStringLiteral("^(?:([A-Za-z]+)/)?(.*):(\\d+)(?:\\.\\d+)?$"));
+    const QRegularExpressionMatch m = form.match(display);
+    if (!m.hasMatch()) return display;
+    const QString protocol = m.captured(1);
+    QString host = m.captured(2);
+    if (protocol == QLatin1String("unix") || host == QLatin1String("unix")) host.clear();
+    // "09" and "9" are the same number; leading zeros are dropped.
+    bool ok = false;
+    const qulonglong number = m.captured(3).toULongLong(&ok);
+    const QString numberText = ok ? QString::number(number) : m.captured(3);
+    return host + ':' + numberText;
+}
+
 QString SingleInstance::keyFor(const QString& user, const QString& display) {
-    // "host:D.S" names screen S of display D; screen 0 is what "host:D" means too.
-    static const QRegularExpression screenZero(QStringLiteral("^(.*:\\d+)\\.0$"));
-    QString normal = display;
-    normal.replace(screenZero, QStringLiteral("\\1"));
-    return QStringLiteral("sketchveil-") + fileNameSafe(user) + '-' + fileNameSafe(normal);
+    return QStringLiteral("sketchveil-") + fileNameSafe(user) + '-' +
+           fileNameSafe(canonicalDisplay(display));
 }
 
 QString SingleInstance::currentUser() {
@@ -95,7 +113,7 @@ bool SingleInstance::askRunningInstance() {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(connectWaitMs)) return false;
-    socket.write(showRequest);
+    socket.write(QByteArray::fromStdString(remote::showRequest()));
     socket.waitForBytesWritten(answerWaitMs);
     // Wait for the answer, so that by the time this process ends the running one has shown
     // itself.
@@ -103,30 +121,88 @@ bool SingleInstance::askRunningInstance() {
     while (!socket.canReadLine() &&
            socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
     }
-    if (socket.canReadLine() && socket.readLine(maxRequest) == shownAnswer) return true;
+    if (socket.canReadLine() &&
+        socket.readLine(remote::maxMessage) == QByteArray(remote::shownAnswer.data()))
+        return true;
     // Hung up without an answer: that instance is on its way out. Silent but still connected:
     // it runs but is busy; a second instance would only fight it for the shortcuts.
     return socket.state() == QLocalSocket::ConnectedState;
 }
 
+SingleInstance::Sent SingleInstance::sendAction(const QString& serverName, const std::string& id,
+                                                int waitMs) {
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(std::min(waitMs, connectWaitMs))) return Sent::noInstance;
+    const QDeadlineTimer deadline(waitMs);
+    socket.write(QByteArray::fromStdString(remote::actionRequest(id)));
+    socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+    while (!socket.canReadLine() &&
+           socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+    }
+    if (!socket.canReadLine()) return Sent::noAnswer;
+    const QByteArray line = socket.readLine(remote::maxMessage);
+    if (line == QByteArray(remote::doneAnswer.data())) return Sent::done;
+    return Sent::refused;
+}
+
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (open_ >= maxOpenConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++open_;
+        connect(socket, &QObject::destroyed, this, [this] { --open_; });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
-        QTimer::singleShot(answerWaitMs, socket, &QLocalSocket::abort);
+        // A client that never finishes its line is told so and let go.
+        QTimer::singleShot(answerWaitMs, socket, [this, socket] {
+            answer(socket, remote::errorAnswer(remote::Error::incomplete));
+        });
         serve(socket);
     }
 }
 
 void SingleInstance::serve(QLocalSocket* socket) {
-    while (socket->canReadLine()) {
-        if (socket->readLine(maxRequest) != showRequest) continue;
-        emit activated();
-        socket->write(shownAnswer);
-        socket->flush();
+    if (socket->property("answered").toBool()) {
+        socket->readAll();
+        return;
     }
-    // Not a request of ours: a line that long is never one.
-    if (socket->bytesAvailable() > maxRequest) socket->abort();
+    // Never more than one line's worth: whatever follows it is not read.
+    QByteArray received = socket->property(receivedProperty).toByteArray();
+    received += socket->read(static_cast<qint64>(remote::maxMessage) - received.size());
+    socket->setProperty(receivedProperty, received);
+    const remote::Reading r = remote::read(
+        std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
+    switch (r.state) {
+        case remote::Reading::State::incomplete:
+            return;
+        case remote::Reading::State::error:
+            answer(socket, remote::errorAnswer(r.error));
+            return;
+        case remote::Reading::State::request:
+            break;
+    }
+    if (r.kind == remote::Kind::show) {
+        emit activated();
+        answer(socket, remote::shownAnswer);
+        return;
+    }
+    const bool ran = perform_ && perform_(r.id);
+    answer(socket, ran ? std::string(remote::doneAnswer)
+                       : remote::errorAnswer(remote::Error::unknownAction));
+}
+
+void SingleInstance::answer(QLocalSocket* socket, std::string_view text) {
+    if (socket->property("answered").toBool()) return;
+    socket->setProperty("answered", true);
+    socket->write(text.data(), static_cast<qint64>(text.size()));
+    // Out now: after "quit" the event loop ends before it would send it.
+    socket->flush();
+    // Sends what is left, then closes; the socket goes once it has disconnected.
+    socket->disconnectFromServer();
 }
 
 }  // namespace sv

@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
 
 class QLocalServer;
 class QLocalSocket;
@@ -28,9 +31,24 @@ public:
     // The socket's full path.
     QString serverName() const { return directory_ + '/' + key_; }
 
-    // "sketchveil-<user>-<display>" in file-name-safe characters; a display's screen 0 is the
-    // display itself (":1.0" is ":1").
+    // Runs a command from outside ("action ID", the id already checked against the action
+    // table, or "show" or "quit"); false when this program has no such action after all.
+    using Perform = std::function<bool(const std::string& id)>;
+    void setPerform(Perform perform) { perform_ = std::move(perform); }
+
+    // How asking a running instance to run an action ended.
+    enum class Sent { done, noInstance, noAnswer, refused };
+    // Sends "action ID" to the instance at `serverName` and waits at most `waitMs` for its
+    // answer. Starts nothing: without an instance listening, that is the outcome.
+    static Sent sendAction(const QString& serverName, const std::string& id, int waitMs);
+
+    // "sketchveil-<user>-<display>" in file-name-safe characters, the display in its canonical
+    // spelling, so that every spelling of one display names one instance.
     static QString keyFor(const QString& user, const QString& display);
+    // "host:number" for a DISPLAY value: no screen number, no protocol, and an empty host for
+    // the local socket (":1", ":1.0", ":1.2", "unix:1" and "unix/:1" are all ":1"). A value
+    // that is not of that form comes back unchanged.
+    static QString canonicalDisplay(const QString& display);
     // The login name of the effective user, or its number when it has none.
     static QString currentUser();
     // $XDG_RUNTIME_DIR, or the temporary directory when it is unset or not a directory.
@@ -44,10 +62,13 @@ private:
     bool askRunningInstance();
     void acceptConnections();
     void serve(QLocalSocket* socket);
+    void answer(QLocalSocket* socket, std::string_view text);
 
     QString key_;
     QString directory_;
     QLocalServer* server_ = nullptr;
+    Perform perform_;
+    int open_ = 0;  // connections being served
 };
 
 }  // namespace sv

@@ -56,13 +56,20 @@ TrayIcon::TrayIcon(QObject* parent)
 
 TrayIcon::~TrayIcon() = default;
 
+void TrayIcon::setNote(const std::string& note) {
+    note_ = note;
+    showUnavailable(unavailable_);
+}
+
 void TrayIcon::showUnavailable(const std::vector<std::string>& labels) {
+    unavailable_ = labels;
     std::string tip = "Sketchveil";
     if (!labels.empty()) {
         tip = "Sketchveil: shortcut unavailable: ";
         for (std::size_t i = 0; i < labels.size(); ++i)
             tip += (i ? ", " : "") + labels[i];
     }
+    if (!note_.empty()) tip += "\n" + note_;
     icon_->setToolTip(QString::fromStdString(tip));
 }
 

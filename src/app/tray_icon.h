@@ -22,6 +22,8 @@ public:
     QMenu* menu() const { return menu_.get(); }
     // The tooltip: the program's name, and the labels of the shortcuts that could not be had.
     void showUnavailable(const std::vector<std::string>& labels);
+    // A line under the tooltip's first, for as long as this runs; empty for none.
+    void setNote(const std::string& note);
 
 signals:
     void showEverythingRequested();
@@ -34,6 +36,8 @@ signals:
 private:
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    std::vector<std::string> unavailable_;
+    std::string note_;
 };
 
 }  // namespace sv

@@ -175,6 +175,11 @@ void SettingsView::showDesktopTriggers(const std::map<std::string, std::string>&
     }
 }
 
+void SettingsView::addSection(QWidget* section) {
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    outer->insertWidget(outer->indexOf(scroll_), section);
+}
+
 RecorderField* SettingsView::recorder(const std::string& id) const {
     for (const Row& r : rows_) {
         if (r.id == id) return r.recorder;

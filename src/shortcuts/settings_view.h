@@ -49,6 +49,9 @@ public:
     QLabel* desktopTrigger(const std::string& id) const;
     QPushButton* configureButton() const { return configure_; }
 
+    // Puts `section` (owned by the view from then on) above the list of shortcuts.
+    void addSection(QWidget* section);
+
     // Save with the draft, or Cancel.
     std::function<void(const Settings::HotkeyMap&)> onSave;
     std::function<void()> onCancel;

@@ -16,7 +16,8 @@ struct Outcome {
     bool configTouched = true;
 };
 
-Outcome run(const QStringList& args, const QString& workDir) {
+Outcome run(const QStringList& args, const QString& workDir,
+            const QProcessEnvironment& extra = {}) {
     QTemporaryDir config;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -24,6 +25,7 @@ Outcome run(const QStringList& args, const QString& workDir) {
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     env.insert("XDG_CONFIG_HOME", config.path());
+    env.insert(extra);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
     p.start(SKETCHVEIL_EXE, args);
@@ -34,7 +36,8 @@ Outcome run(const QStringList& args, const QString& workDir) {
 
 bool isUsage(const QString& out) {
     return out.startsWith("Usage: sketchveil") && out.contains("--selftest") &&
-           out.contains("--snapshot DIR") &&
+           out.contains("--action ID") && out.contains("--list-actions") &&
+           out.contains("4 no answer in time") && out.contains("--snapshot DIR") &&
            out.contains("$XDG_CONFIG_HOME/Sketchveil/settings.json") &&
            out.contains("~/.config/Sketchveil/settings.json");
 }
@@ -55,6 +58,7 @@ TEST(CommandLine, HelpAndVersionPrintWithoutDisplayOrSettings) {
         {{"--selftest", "--help"}, Prints::usage},
         {{"--snapshot", "shots", "--version"}, Prints::version},
         {{"--help", "--snapshot"}, Prints::usage},
+        {{"--action", "pen", "--help"}, Prints::usage},
     };
     QTemporaryDir work;
     for (const Row& row : rows) {
@@ -91,6 +95,55 @@ TEST(CommandLine, NearMissesAreNotSwitches) {
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.contains("no X display")) << r.err.toStdString();
         EXPECT_FALSE(r.configTouched);
+    }
+}
+
+TEST(CommandLine, ListActionsPrintsEachIdWithItsLabel) {
+    QTemporaryDir work;
+    const Outcome r = run({"--list-actions"}, work.path());
+    EXPECT_EQ(r.status, 0);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 19) << r.out.toStdString();
+    EXPECT_EQ(lines.first().simplified(), "cursor Cursor (click through)");
+    EXPECT_EQ(lines[15].simplified(), "toggleOverlay Show / hide ink");
+    EXPECT_EQ(lines.last().simplified(), "quit Quit Sketchveil");
+    EXPECT_FALSE(r.configTouched);
+}
+
+// --action talks only to a running program: without one it says so and ends, with a status of
+// its own for each reason, and never starts one.
+TEST(CommandLine, ActionWithoutARunningProgramEndsWithItsStatus) {
+    QTemporaryDir work, runtime;
+    QProcessEnvironment display;
+    display.insert("DISPLAY", ":97");
+    display.insert("XDG_RUNTIME_DIR", runtime.path());
+    const struct {
+        const char* name;
+        QStringList args;
+        QProcessEnvironment env;
+        int status;
+        const char* says;
+    } rows[] = {
+        {"an unknown id", {"--action", "paint"}, display, 2, "unknown action \"paint\""},
+        {"no id", {"--action"}, display, 2, "unknown action \"\""},
+        // The word after --action is its id, even when it looks like a switch.
+        {"an id like a switch", {"--action", "--help"}, display, 2, "unknown action \"--help\""},
+        {"no program on the display",
+         {"--action", "pen"},
+         display,
+         3,
+         "not running on display :97"},
+        {"no display at all", {"--action", "quit"}, {}, 3, "no display"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome r = run(row.args, work.path(), row.env);
+        EXPECT_EQ(r.status, row.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.contains(row.says)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(r.configTouched);
+        EXPECT_TRUE(QDir(runtime.path()).isEmpty()) << "a program was started";
     }
 }
 

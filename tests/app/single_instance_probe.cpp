@@ -1,6 +1,6 @@
 // Another process for the single-instance tests: becomes the instance for KEY in DIR or finds
 // the running one. Prints "primary" and then "activated" for every later start that asks it to
-// show itself, or "secondary" and exits 0.
+// show itself and "performed ID" for every action sent to it, or "secondary" and exits 0.
 //
 //   single_instance_probe DIR KEY
 #include <QCoreApplication>
@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
         std::cout << "secondary" << std::endl;
         return 0;
     }
+    instance.setPerform([](const std::string& id) {
+        std::cout << "performed " << id << std::endl;
+        return true;
+    });
     QObject::connect(&instance, &sv::SingleInstance::activated,
                      [] { std::cout << "activated" << std::endl; });
     std::cout << "primary" << std::endl;

@@ -9,10 +9,17 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/remote_command.h"
 
 namespace sv {
 namespace {
@@ -138,7 +145,7 @@ TEST_F(SingleInstanceTest, OtherDisplaysAndUsersHaveInstancesOfTheirOwn) {
     Probe first(dir.path(), key);
     ASSERT_EQ(first.nextLine(), "primary");
     for (const QString& other :
-         {SingleInstance::keyFor("someone", ":8"), SingleInstance::keyFor("someone", ":7.1"),
+         {SingleInstance::keyFor("someone", ":8"), SingleInstance::keyFor("someone", "host:7"),
           SingleInstance::keyFor("someone else", ":7")}) {
         SingleInstance instance(other, dir.path());
         EXPECT_TRUE(instance.tryBecomePrimary()) << other.toStdString();
@@ -162,6 +169,133 @@ TEST_F(SingleInstanceTest, WithoutAUsableDirectoryEveryStartRuns) {
     EXPECT_TRUE(second.tryBecomePrimary());
 }
 
+// A client of the running instance in this same process: it sends bytes and collects the
+// answer while the event loop runs, so that the instance can serve it meanwhile.
+class RawClient {
+public:
+    explicit RawClient(const QString& server) {
+        socket_.connectToServer(server);
+        waitUntil([&] { return socket_.state() == QLocalSocket::ConnectedState; });
+    }
+    void send(const QByteArray& bytes) {
+        socket_.write(bytes);
+        socket_.flush();
+    }
+    // Everything the instance sent until it hung up.
+    QByteArray answer() {
+        waitUntil([&] { return socket_.state() == QLocalSocket::UnconnectedState; });
+        return received_ + socket_.readAll();
+    }
+    void hangUp() { socket_.abort(); }
+    QLocalSocket& socket() { return socket_; }
+
+private:
+    QLocalSocket socket_;
+    QByteArray received_;
+};
+
+class CommandsFromOutside : public SingleInstanceTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(instance.tryBecomePrimary());
+        instance.setPerform([this](const std::string& id) {
+            performed.push_back(id);
+            return id != "refused";
+        });
+        QObject::connect(&instance, &SingleInstance::activated, [this] { ++shown; });
+    }
+    SingleInstance instance{key, dir.path()};
+    std::vector<std::string> performed;
+    int shown = 0;
+};
+
+TEST_F(CommandsFromOutside, EachRequestGetsItsAnswerAndOnlyActionsRun) {
+    const QByteArray longLine(static_cast<int>(remote::maxMessage) + 10, 'a');
+    const struct {
+        const char* name;
+        QByteArray sent;
+        QByteArray answer;
+        const char* performed;  // null when nothing may run
+    } rows[] = {
+        {"an action", "action toggleOverlay\n", "done\n", "toggleOverlay"},
+        {"quit", "action quit\n", "done\n", "quit"},
+        {"an unknown id", "action format-disk\n", "error unknown-action\n", nullptr},
+        {"garbage", QByteArray("\x00\xff\x13garbage", 10), "error malformed\n", nullptr},
+        {"an over-long line", longLine, "error too-long\n", nullptr},
+        {"an over-long line with an action after it", longLine + "\naction pen\n",
+         "error too-long\n", nullptr},
+        {"a second request after the first", "action pen\naction quit\n", "done\n", "pen"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        performed.clear();
+        RawClient client(instance.serverName());
+        client.send(r.sent);
+        EXPECT_EQ(client.answer(), r.answer);
+        if (r.performed) {
+            EXPECT_EQ(performed, std::vector<std::string>{r.performed});
+        } else {
+            EXPECT_TRUE(performed.empty());
+        }
+    }
+    EXPECT_EQ(shown, 0);
+}
+
+// One client that stops half-way must not hold up the next: the instance never waits for a
+// client, and tells the slow one so once it has waited long enough.
+TEST_F(CommandsFromOutside, AClientThatNeverFinishesDoesNotBlockOthers) {
+    RawClient slow(instance.serverName());
+    slow.send("action to");
+    RawClient quick(instance.serverName());
+    quick.send("action pen\n");
+    EXPECT_EQ(quick.answer(), "done\n");
+    EXPECT_EQ(performed, std::vector<std::string>{"pen"});
+    EXPECT_EQ(slow.answer(), "error incomplete\n");
+    EXPECT_EQ(performed.size(), 1u);
+
+    // A half-sent message whose client goes away leaves nothing behind that runs.
+    {
+        RawClient gone(instance.serverName());
+        gone.send("action cle");
+        gone.hangUp();
+    }
+    Probe later(dir.path(), key);
+    EXPECT_EQ(later.nextLine(), "secondary");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(performed.size(), 1u);
+}
+
+TEST_F(CommandsFromOutside, AnActionThisProgramDoesNotHaveIsRefused) {
+    RawClient client(instance.serverName());
+    client.send("action show\n");
+    EXPECT_EQ(client.answer(), "done\n");
+    instance.setPerform([](const std::string&) { return false; });
+    RawClient refused(instance.serverName());
+    refused.send("action pen\n");
+    EXPECT_EQ(refused.answer(), "error unknown-action\n");
+}
+
+// The sending side runs in a process of its own (the instance must serve meanwhile).
+TEST(SendAction, ReportsWhetherSomethingRanAnsweredOrWasThere) {
+    QTemporaryDir dir;
+    const QString server = dir.path() + "/instance";
+    EXPECT_EQ(SingleInstance::sendAction(server, "pen", 2000), SingleInstance::Sent::noInstance);
+
+    // Something listens but never answers.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(server));
+    EXPECT_EQ(SingleInstance::sendAction(server, "pen", 300), SingleInstance::Sent::noAnswer);
+}
+
+TEST_F(SingleInstanceTest, AnActionSentToAnInstanceElsewhereRunsThereBeforeItReturns) {
+    Probe running(dir.path(), key);
+    ASSERT_EQ(running.nextLine(), "primary");
+    const QString server = SingleInstance(key, dir.path()).serverName();
+    EXPECT_EQ(SingleInstance::sendAction(server, "toggleOverlay", 10000),
+              SingleInstance::Sent::done);
+    EXPECT_EQ(running.nextLine(), "performed toggleOverlay");
+}
+
 TEST(SingleInstanceKey, NamesUserAndDisplayInFileNameSafeCharacters) {
     struct Row {
         const char* user;
@@ -170,11 +304,8 @@ TEST(SingleInstanceKey, NamesUserAndDisplayInFileNameSafeCharacters) {
     };
     const Row rows[] = {
         {"ann", ":1", "sketchveil-ann-_1"},
-        {"ann", ":1.0", "sketchveil-ann-_1"},  // screen 0 is the display itself
-        {"ann", ":1.1", "sketchveil-ann-_1.1"},
         {"ann", ":10", "sketchveil-ann-_10"},
         {"ann", "localhost:10.0", "sketchveil-ann-localhost_10"},
-        {"ann", "unix/host:0", "sketchveil-ann-unix_host_0"},
         {"ann", "[::1]:2.0", "sketchveil-ann-___1__2"},
         {"a b/../c", ":0", "sketchveil-a_b_.._c-_0"},
         {"ann", "", "sketchveil-ann-_"},
@@ -184,6 +315,42 @@ TEST(SingleInstanceKey, NamesUserAndDisplayInFileNameSafeCharacters) {
         EXPECT_EQ(SingleInstance::keyFor(r.user, r.display), r.key)
             << r.user << " on " << r.display;
     }
+}
+
+// A second start that spells the display differently must find the running program: two would
+// fight over the shortcuts, and neither could undo the other's ink.
+TEST(SingleInstanceKey, EverySpellingOfOneDisplayIsOneKey) {
+    const struct {
+        const char* display;
+        const char* canonical;
+    } rows[] = {
+        {":31", ":31"},
+        {":31.0", ":31"},
+        {":31.1", ":31"},
+        {"unix:31", ":31"},
+        {"unix:31.0", ":31"},
+        {"unix/:31", ":31"},
+        {"unix/unix:31", ":31"},
+        {":031", ":31"},
+        {"tcp/host:31", "host:31"},
+        {"host:31.2", "host:31"},
+        {"unix/host:0", ":0"},
+        {"[::1]:2.0", "[::1]:2"},
+        {"wayland-0", "wayland-0"},
+        {":x", ":x"},
+        {"", ""},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(SingleInstance::canonicalDisplay(r.display), r.canonical) << r.display;
+        EXPECT_EQ(SingleInstance::keyFor("ann", r.display),
+                  SingleInstance::keyFor("ann", r.canonical))
+            << r.display;
+    }
+    // Another host or another number is another display; localhost reaches a server over TCP,
+    // which need not be the local one (a forwarded display is not).
+    for (const char* other : {":32", ":3", "localhost:31", "otherhost:31"})
+        EXPECT_NE(SingleInstance::keyFor("ann", other), SingleInstance::keyFor("ann", ":31"))
+            << other;
 }
 
 TEST(SingleInstanceDirectory, RuntimeDirectoryUnlessUnsetOrMissing) {

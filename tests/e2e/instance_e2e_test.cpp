@@ -1,11 +1,18 @@
-// One program per display: a second start on the same display brings the running program's
-// toolbar and ink back and ends; a program killed outright does not block the next start; another
-// display gets a program of its own.
+// One program per display: a second start on the same display, however the display is spelled,
+// brings the running program's toolbar and ink back and ends; a program killed outright does
+// not block the next start; another display gets a program of its own. `--action` runs one
+// action in the running program and ends with a status that says how it went.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "e2e_fixture.h"
@@ -34,13 +41,18 @@ protected:
         bool settingsTouched = true;
     };
     // Starts the program once more, as the running one was started (display, runtime directory)
-    // but with a settings folder of its own, and waits for it to end.
-    Ended startAgain() {
+    // but with a settings folder of its own and `args`, with the changes in `changes`, and
+    // waits for it to end.
+    Ended startAgain(const std::vector<std::string>& args = {}, const EnvChanges& changes = {}) {
         TempDir config("sketchveil-second"), logs("sketchveil-second-log");
         EnvChanges env = program().env();
         env["XDG_CONFIG_HOME"] = config.path();
+        for (const auto& [name, value] : changes)
+            env[name] = value;
         const std::string log = logs.path() + "/sketchveil.log";
-        Process second({SKETCHVEIL_EXE}, {env, log, -1, {}});
+        std::vector<std::string> argv{SKETCHVEIL_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Process second(argv, {env, log, -1, {}});
         Ended ended;
         if (eventually([&] { return !second.running(); }, 20s)) ended.status = second.status();
         ended.log = readFile(log);
@@ -48,8 +60,21 @@ protected:
         return ended;
     }
 
-    static bool exitedWithZero(const std::optional<int>& status) {
-        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    static bool exitedWithZero(const std::optional<int>& status) { return exitedWith(status, 0); }
+    static bool exitedWith(const std::optional<int>& status, int code) {
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+    }
+    static std::string outcome(const Ended& e) {
+        return "status " + (e.status ? std::to_string(*e.status) : "none (still running)") +
+               "; output: " + e.log;
+    }
+
+    // `sketchveil --action id`, which must end with 0 and say nothing.
+    ::testing::AssertionResult action(const std::string& id, const EnvChanges& changes = {}) {
+        const Ended e = startAgain({"--action", id}, changes);
+        if (exitedWithZero(e.status) && e.log.empty() && !e.settingsTouched)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "--action " << id << ": " << outcome(e);
     }
 };
 
@@ -119,6 +144,119 @@ TEST_F(InstanceTest, AnotherDisplayGetsAProgramOfItsOwn) {
         << "; output: " << second.log();
     EXPECT_TRUE(second.running());
     EXPECT_TRUE(program().running());
+}
+
+// The other spellings of the running program's display name the same program: each start
+// only shows the running one's toolbar and ink.
+TEST_F(InstanceTest, EverySpellingOfTheDisplayFindsTheRunningProgram) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::string display = session().display();
+    ASSERT_EQ(display.rfind(':', 0), 0u) << display;
+    for (const std::string& spelling : {"unix" + display, display + ".0"}) {
+        SCOPED_TRACE(spelling);
+        const Ended second = startAgain({}, {{"DISPLAY", spelling}});
+        EXPECT_TRUE(exitedWithZero(second.status)) << outcome(second);
+        EXPECT_EQ(second.log, "sketchveil: already running on display " + spelling +
+                                  "; showing its toolbar and ink\n");
+    }
+    EXPECT_EQ(x().viewableOverlays().size(), 1u) << describe(x().overlays());
+}
+
+TEST_F(InstanceTest, ActionToggleOverlayHidesAndShowsTheInk) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const std::vector<Pt> along = path({400, 500}, {1000, 560}, 100);
+    x().drag(path({400, 500}, {1000, 560}));
+    x().moveTo(rest);
+    ASSERT_TRUE(inkEventually(along, 1));
+
+    ASSERT_TRUE(action("toggleOverlay"));
+    EXPECT_TRUE(desktopEventually(along, 3)) << "--action toggleOverlay did not hide the ink";
+    // Another spelling of the display reaches the same program.
+    ASSERT_TRUE(action("toggleOverlay", {{"DISPLAY", session().display() + ".0"}}));
+    EXPECT_TRUE(inkEventually(along, 1)) << "--action toggleOverlay did not show the ink again";
+}
+
+TEST_F(InstanceTest, ActionPenAfterActionBoxMakesTheNextDragAPenStroke) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(action("box"));
+    x().drag(path({400, 300}, {800, 600}, 20));
+    x().moveTo(rest);
+    EXPECT_TRUE(inkEventually({{600, 300}, {400, 450}, {800, 450}, {600, 600}}, 0))
+        << "--action box did not make the drag a box";
+    EXPECT_TRUE(desktopEventually({{600, 450}}, 100)) << "the box is not hollow";
+
+    ASSERT_TRUE(action("pen"));
+    x().drag(path({1000, 300}, {1400, 600}, 20));
+    x().moveTo(rest);
+    EXPECT_TRUE(inkEventually(path({1040, 330}, {1360, 570}, 40), 2))
+        << "--action pen did not make the drag a pen stroke";
+    EXPECT_TRUE(desktopEventually({{1000, 600}, {1400, 300}}, 3)) << "the drag drew a shape";
+}
+
+TEST_F(InstanceTest, ActionQuitEndsTheProgramWithItsSettingsIntact) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // A change that is saved at once: the file must hold it after the quit.
+    ASSERT_TRUE(action("sizeUp"));
+    ASSERT_TRUE(eventually([&] { return program().settings().value("size") == QJsonValue(11); }))
+        << readFile(program().settingsPath());
+    const std::string before = readFile(program().settingsPath());
+
+    ASSERT_TRUE(action("quit"));
+    const std::optional<int> status = program().waitForExit(20s);
+    EXPECT_TRUE(exitedWithZero(status)) << "status " << (status ? *status : -1);
+    EXPECT_EQ(readFile(program().settingsPath()), before);
+    EXPECT_FALSE(std::filesystem::exists(program().settingsPath() + ".bad"));
+    // Gone: a further action finds nothing to run it.
+    const Ended after = startAgain({"--action", "pen"});
+    EXPECT_TRUE(exitedWith(after.status, 3)) << outcome(after);
+}
+
+// Each way --action can fail ends with its own status and one line, and leaves the running
+// program as it was.
+TEST_F(InstanceTest, ActionErrorsEachHaveTheirStatus) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // A runtime directory where something has the socket's name, listens, and never answers.
+    TempDir silentRuntime("sketchveil-silent");
+    const passwd* me = getpwuid(geteuid());
+    ASSERT_TRUE(me);
+    std::string name = session().display();
+    name[0] = '_';
+    const std::string socketPath = silentRuntime.path() + "/sketchveil-" + me->pw_name + "-" + name;
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    TempDir emptyRuntime("sketchveil-empty");
+
+    const struct {
+        const char* name;
+        std::string id;
+        EnvChanges env;
+        int status;
+        std::string says;
+    } rows[] = {
+        {"an unknown id", "paint", {}, 2, "unknown action \"paint\""},
+        {"nothing runs on the display",
+         "pen",
+         {{"XDG_RUNTIME_DIR", emptyRuntime.path()}},
+         3,
+         "not running on display"},
+        {"no answer", "pen", {{"XDG_RUNTIME_DIR", silentRuntime.path()}}, 4, "did not answer"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Ended e = startAgain({"--action", r.id}, r.env);
+        EXPECT_TRUE(exitedWith(e.status, r.status)) << outcome(e);
+        EXPECT_NE(e.log.find(r.says), std::string::npos) << e.log;
+        EXPECT_EQ(std::count(e.log.begin(), e.log.end(), '\n'), 1) << e.log;
+        EXPECT_FALSE(e.settingsTouched);
+    }
+    ::close(silent);
+    EXPECT_TRUE(program().running());
+    EXPECT_EQ(x().viewableOverlays().size(), 1u) << "a second program came up";
 }
 
 }  // namespace

@@ -27,9 +27,10 @@ Sketchveil::Sketchveil(XSession& session, const QJsonObject& settings,
 }
 
 Sketchveil::Sketchveil(XClient& x, const EnvChanges& env, const std::optional<User>& user,
-                       const std::string& executable, const QJsonObject& settings)
+                       const std::string& executable, const QJsonObject& settings,
+                       bool sessionFolders)
     : x_(x),
-      runtime_(std::make_shared<TempDir>("sketchveil-runtime")),
+      runtime_(sessionFolders ? nullptr : std::make_shared<TempDir>("sketchveil-runtime")),
       logPath_(config_.path() + "/sketchveil.log"),
       env_(env) {
     start(executable, settings, user);
@@ -37,16 +38,16 @@ Sketchveil::Sketchveil(XClient& x, const EnvChanges& env, const std::optional<Us
 
 void Sketchveil::start(const std::string& executable, const QJsonObject& settings,
                        const std::optional<User>& user) {
+    if (runtime_) env_["XDG_CONFIG_HOME"] = config_.path();
     if (!settings.isEmpty()) {
         std::filesystem::create_directories(std::filesystem::path(settingsPath()).parent_path());
         std::ofstream(settingsPath()) << QJsonDocument(settings).toJson().toStdString();
     }
     if (user) {
         config_.giveTo(*user);
-        runtime_->giveTo(*user);
+        if (runtime_) runtime_->giveTo(*user);
     }
-    env_["XDG_CONFIG_HOME"] = config_.path();
-    env_["XDG_RUNTIME_DIR"] = runtime_->path();
+    if (runtime_) env_["XDG_RUNTIME_DIR"] = runtime_->path();
     // The program picks the X11 platform itself; a platform chosen for other tests must not leak
     // in.
     env_["QT_QPA_PLATFORM"] = std::nullopt;

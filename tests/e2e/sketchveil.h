@@ -21,8 +21,12 @@ public:
     // On any X server: `x` is a connection to it for inspection, `env` what the program finds
     // there (its display, at least), `user` whom it runs as (the test's own user when empty),
     // `executable` the program's file.
+    // With `sessionFolders` it keeps the XDG_RUNTIME_DIR and XDG_CONFIG_HOME of `env`, as a
+    // program the desktop started would: the desktop's own commands find it, and it reads the
+    // desktop's settings (GNOME's among them) where the desktop writes them.
     Sketchveil(XClient& x, const EnvChanges& env, const std::optional<User>& user,
-               const std::string& executable, const QJsonObject& settings = {});
+               const std::string& executable, const QJsonObject& settings = {},
+               bool sessionFolders = false);
     ~Sketchveil();
 
     // Waits until there is one viewable overlay on each of `screens`, and no other.
@@ -39,7 +43,11 @@ public:
     const EnvChanges& env() const { return env_; }
     const std::shared_ptr<TempDir>& runtime() const { return runtime_; }
 
-    std::string settingsPath() const { return config_.path() + "/Sketchveil/settings.json"; }
+    std::string settingsPath() const {
+        const auto home = env_.find("XDG_CONFIG_HOME");
+        return (home != env_.end() && home->second ? *home->second : config_.path()) +
+               "/Sketchveil/settings.json";
+    }
     // The settings file as an object; empty while it is missing or unreadable.
     QJsonObject settings() const;
 
@@ -48,8 +56,8 @@ private:
                const std::optional<User>& user);
 
     XClient& x_;
-    TempDir config_{"sketchveil-config"};
-    std::shared_ptr<TempDir> runtime_;
+    TempDir config_{"sketchveil-config"};  // its settings, unless the session's, and its log
+    std::shared_ptr<TempDir> runtime_;     // none when the session's is used
     std::string logPath_;
     EnvChanges env_;
     Process process_;

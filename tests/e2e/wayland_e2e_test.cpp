@@ -126,10 +126,13 @@ protected:
     // Where the pointer waits while nothing is drawn: on the overlay, away from the toolbar.
     static constexpr Pt rest{1000, 1000};
 
-    void launch(const QJsonObject& settings = {}) {
+    // `sessionFolders`: with the session's runtime directory and configuration folder, as the
+    // desktop starts it.
+    void launch(const QJsonObject& settings = {}, bool sessionFolders = false) {
         moveByHand(rest);
+        program_.reset();
         program_ = std::make_unique<Sketchveil>(inner(), session_->env(), session_->user(),
-                                                session_->program(), settings);
+                                                session_->program(), settings, sessionFolders);
         ASSERT_TRUE(program_->waitForOverlays({inner().screenRect()}))
             << "overlays: " << describe(inner().overlays()) << "; still running "
             << program_->running() << "; output:\n"
@@ -391,6 +394,153 @@ TYPED_TEST(OnWayland, AShortcutWorksWhileANativeWaylandWindowHasTheFocus) {
     this->outer().ctrlShift(XK_d);
     EXPECT_TRUE(eventually(inkShown)) << "a second Ctrl+Shift+D did not show the ink again";
     terminal.stop();
+}
+
+// Where only X key grabs are had (no portal), the desktop's own key binding that runs
+// "sketchveil --action toggleOverlay" hides and shows the ink while a native Wayland window has
+// the focus, where the grabs hear nothing. sway's configuration binds Ctrl+Shift+D so.
+TYPED_TEST(OnWayland, ADesktopKeyBindingRunsAnActionWhileANativeWindowHasTheFocus) {
+    if (TypeParam::compositor != Compositor::sway)
+        GTEST_SKIP() << "no desktop key binding set up on " << toString(TypeParam::compositor);
+    // As the desktop starts it: its commands find the program in the session's runtime directory.
+    ASSERT_NO_FATAL_FAILURE(this->launch({}, true));
+    const Segment stroke{{700, 250}, {1200, 250}};
+    dragByHand(this->outer(), stroke.from, stroke.to);
+    ASSERT_TRUE(this->inkExactlyAlong({stroke}));
+
+    XClient& inner = this->inner();
+    PlainWindow window(inner, {660, 340, 600, 400});
+    ASSERT_TRUE(eventually([&] { return window.shown(); })) << "the X window never showed";
+    Process terminal = this->session_->startWaylandClient({"weston-terminal"});
+    // sway says when the native window is there and has the focus: a focus command with its
+    // criteria succeeds only then.
+    const EnvChanges env = this->session_->env();
+    std::string ipc;
+    for (const auto& entry : std::filesystem::directory_iterator(*env.at("XDG_RUNTIME_DIR"))) {
+        if (entry.path().filename().string().rfind("sway-ipc.", 0) == 0) ipc = entry.path();
+    }
+    ASSERT_FALSE(ipc.empty()) << "no sway IPC socket";
+    ASSERT_TRUE(eventually(
+        [&] {
+            return terminal.running() &&
+                   runCommand({"swaymsg", "-s", ipc, "[app_id=\"terminal\"] focus"}, env, 10s,
+                              this->session_->user()) == 0;
+        },
+        20s))
+        << "the native window never took the focus";
+    ASSERT_TRUE(eventually([&] { return inner.inputFocus() != window.id(); }, 5s));
+
+    const auto inkShown = [&] { return !inner.viewableOverlays().empty(); };
+    this->outer().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually([&] { return !inkShown(); }))
+        << "Ctrl+Shift+D did not hide the ink while a native window had the focus";
+    std::this_thread::sleep_for(150ms);
+    this->outer().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually(inkShown)) << "a second Ctrl+Shift+D did not show the ink again";
+    EXPECT_TRUE(terminal.running());
+    terminal.stop();
+}
+
+// Under GNOME the settings window's button adds a custom keyboard shortcut per action to
+// GNOME's settings: Ctrl+Shift+D typed on the outer display then hides and shows the ink while
+// a native Wayland window has the focus (the settings window stays open, so the program's own
+// key grabs are off); the window's other button removes them again.
+TYPED_TEST(OnWayland, GnomeShortcutsFromTheSettingsWindowWorkWhileANativeWindowHasTheFocus) {
+    if (TypeParam::compositor != Compositor::gnome)
+        GTEST_SKIP() << "GNOME's own shortcuts only on GNOME Shell";
+    // As the desktop starts it: its commands find the program in the session's runtime directory.
+    ASSERT_NO_FATAL_FAILURE(this->launch({}, true));
+    const Segment stroke{{700, 250}, {1200, 250}};
+    dragByHand(this->outer(), stroke.from, stroke.to);
+    ASSERT_TRUE(this->inkExactlyAlong({stroke}));
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    XClient& inner = this->inner();
+    this->clickByHand(toolbar::on(c, toolbar::settings));
+    std::optional<xcb_window_t> window;
+    ASSERT_TRUE(eventually([&] {
+        for (xcb_window_t w : inner.descendants(inner.root())) {
+            if (inner.title(w) == "Sketchveil shortcuts" && inner.info(w).viewable) window = w;
+        }
+        return window.has_value();
+    })) << "the settings window did not open";
+    // Its buttons lie above the first recorder field: the first long white run that starts
+    // right of the labels, on a row whose left margin is not white (the buttons are light).
+    Rect client;
+    int fieldTop = -1;
+    ASSERT_TRUE(eventually([&] {
+        client = inner.rootGeometry(*window);
+        const Image image = this->outer().grab(client);
+        const auto white = [&](int x, int y) {
+            return Color::of(image.at(x, y)).near({0xff, 0xff, 0xff}, 4);
+        };
+        for (int y = client.y; y < client.y + client.h && fieldTop < 0; ++y) {
+            if (white(client.x + 20, y)) continue;
+            for (int x = client.x + 150, run = 0; x < client.x + client.w; ++x) {
+                run = white(x, y) ? run + 1 : 0;
+                if (run == 120) {
+                    fieldTop = y;
+                    break;
+                }
+            }
+        }
+        return fieldTop >= 0;
+    })) << "no recorder field in the settings window at "
+        << toString(client);
+    const Pt add{client.x + 95, fieldTop - 45}, remove{client.x + 278, fieldTop - 45};
+
+    const EnvChanges env = this->session_->env();
+    const auto listHas = [&](const char* what) {
+        return runCommand({"sh", "-c",
+                           "gsettings get org.gnome.settings-daemon.plugins.media-keys "
+                           "custom-keybindings | grep -q " +
+                               std::string(what)},
+                          env, 10s, this->session_->user()) == 0;
+    };
+    // The window comes above the overlays a moment after it shows: until then the pointer over
+    // it is still the pen's.
+    const auto press = [&](Pt at, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
+            this->moveByHand(at);
+            eventually([&] { return !inner.cursor().showsPenColour(); }, 5s);
+            this->clickByHand(at);
+            eventually(done, 10s);
+        }
+        return done();
+    };
+    ASSERT_TRUE(press(add, [&] { return listHas("sketchveil-toggleOverlay"); }))
+        << "the button at (" << add.x << "," << add.y << ") added nothing";
+
+    // GNOME gives a new window no focus ("is ready"): a click does, with the overlays letting it
+    // through in cursor mode. The terminal opens in the top left corner, beside the toolbar.
+    // Its black face tells when it is there. (XWayland keeps its own focus meanwhile, so the
+    // X side cannot tell; the settings window being open, the program's own key grabs are off:
+    // only GNOME's shortcut can act.)
+    const xcb_window_t overlay = inner.viewableOverlays().front().id;
+    this->clickByHand(toolbar::on(c, toolbar::cursor));
+    ASSERT_TRUE(eventually([&] { return inner.inputShapeEmpty(overlay); }))
+        << "the toolbar's cursor button kept drawing";
+    Process terminal = this->session_->startWaylandClient({"weston-terminal"});
+    const Pt inTerminal{350, 300};
+    ASSERT_TRUE(eventually(
+        [&] {
+            return Color::of(this->outer().pixel(inTerminal.x, inTerminal.y)).near({0, 0, 0}, 8);
+        },
+        20s))
+        << "the native window never showed";
+    this->clickByHand(inTerminal);
+    this->moveByHand(this->rest);
+    const auto inkShown = [&] { return !inner.viewableOverlays().empty(); };
+    this->outer().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually([&] { return !inkShown(); }))
+        << "Ctrl+Shift+D did not hide the ink while a native window had the focus";
+    std::this_thread::sleep_for(150ms);
+    this->outer().ctrlShift(XK_d);
+    EXPECT_TRUE(eventually(inkShown)) << "a second Ctrl+Shift+D did not show the ink again";
+    terminal.stop();
+
+    EXPECT_TRUE(press(remove, [&] { return !listHas("sketchveil-"); }))
+        << "the button at (" << remove.x << "," << remove.y << ") removed nothing";
 }
 
 // Every button can be pointed at: nothing of the desktop lies over the toolbar. The buttons in

@@ -86,6 +86,7 @@ WaylandSession::WaylandSession(Compositor compositor, int width, int height)
 
 WaylandSession::~WaylandSession() {
     inner_.reset();
+    mediaKeys_.stop();
     compositorProcess_.stop();
     bus_.stop();
     systemBus_.stop();
@@ -138,7 +139,11 @@ void WaylandSession::startCompositor() {
                                      "default_border none\n"
                                      "focus_follows_mouse no\n"
                                      // The tests' own windows float where they ask to be.
-                                     "for_window [class=\"^Sketchveil-e2e$\"] floating enable\n";
+                                     "for_window [class=\"^Sketchveil-e2e$\"] floating enable\n"
+                                     // The desktop's own key binding, as the program's settings
+                                     // window offers it for this desktop.
+                                     "bindsym ctrl+shift+d exec "
+                                  << program_ << " --action toggleOverlay\n";
             launch(compositorProcess_, "compositor", {"sway", "-d", "-c", config},
                    {{"WLR_BACKENDS", "x11"}, {"WLR_RENDERER", "pixman"}});
             const std::regex started("Starting Xwayland on (:[0-9]+)"),
@@ -149,7 +154,13 @@ void WaylandSession::startCompositor() {
                     return !innerDisplay_.empty() || !compositorProcess_.running();
                 },
                 20s);
-            waylandDisplay_ = findInFile(dir_.path() + "/compositor.log", running);
+            // sway names its Wayland display only after XWayland's: native clients need it.
+            eventually(
+                [&] {
+                    waylandDisplay_ = findInFile(dir_.path() + "/compositor.log", running);
+                    return !waylandDisplay_.empty() || !compositorProcess_.running();
+                },
+                20s);
             break;
         }
         case Compositor::kwin: {
@@ -255,6 +266,10 @@ void WaylandSession::startCompositor() {
                 },
                 30s);
             if (!left) throw std::runtime_error("GNOME Shell stayed in the overview: " + log());
+            // Custom keyboard shortcuts are run by the settings daemon's media-keys part, as in
+            // a GNOME session.
+            launch(mediaKeys_, "media-keys", {"/usr/libexec/gsd-media-keys"},
+                   {{"DISPLAY", innerDisplay_}, {"WAYLAND_DISPLAY", "wayland-sv"}});
             break;
         }
     }

@@ -75,6 +75,8 @@ private:
     std::string innerDisplay_, waylandDisplay_, program_ = SKETCHVEIL_EXE;
     // In the order they start: the destructor stops them the other way round.
     Process systemBus_, bus_, compositorProcess_;
+    // GNOME's settings daemon part that runs custom keyboard shortcuts.
+    Process mediaKeys_;
     std::unique_ptr<XClient> inner_;
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shortcuts/desktop_bindings.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace sv {
+
+class GnomeShortcuts;
+
+// The part of the settings window for a Wayland session whose shortcuts fall back to X key
+// grabs: it says that the keys work only while an X window has the focus, and offers the
+// desktop's own key bindings that run "--action": under GNOME buttons that add, update and
+// remove them in GNOME's settings; elsewhere the lines for a configuration file (sway, i3)
+// with a Copy button.
+class DesktopBindingsSection : public QWidget {
+    Q_OBJECT
+public:
+    enum class Desktop { gnome, configFile };
+    // `bindings` gives the actions with their shortcuts as saved, at the moment they are used;
+    // `program` is how a command names this program.
+    DesktopBindingsSection(Desktop desktop, std::function<std::vector<desktop::Binding>()> bindings,
+                           std::string program, QWidget* parent = nullptr);
+
+    // The desktop this session runs, from XDG_CURRENT_DESKTOP.
+    static Desktop currentDesktop();
+    // "sketchveil" when that name on PATH is this program, else this program's full path.
+    static std::string programName();
+
+    Desktop desktop() const { return desktop_; }
+    QLabel* note() const { return note_; }
+    QPushButton* addButton() const { return add_; }
+    QPushButton* removeButton() const { return remove_; }
+    QLabel* status() const { return status_; }
+    QPlainTextEdit* lines() const { return lines_; }
+    QPushButton* copyButton() const { return copy_; }
+    GnomeShortcuts* gnome() const { return gnome_; }
+
+    // The lines again, from the bindings as they are now.
+    void refresh();
+
+private:
+    void gnomeCounted(int ours);
+
+    Desktop desktop_;
+    std::function<std::vector<desktop::Binding>()> bindings_;
+    std::string program_;
+    QLabel* note_;
+    QLabel* status_ = nullptr;
+    QPushButton* add_ = nullptr;
+    QPushButton* remove_ = nullptr;
+    QPlainTextEdit* lines_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    GnomeShortcuts* gnome_ = nullptr;
+};
+
+}  // namespace sv
