@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -28,6 +29,16 @@ constexpr int lockWaitMs = 5000;
 constexpr int maxOpenConnections = 16;
 // What a connection has received so far, kept on the socket.
 constexpr char receivedProperty[] = "sketchveilReceived";
+
+// Whether the process at the other end of a connected local socket runs as this user: where
+// the socket lies in a shared folder (no runtime directory), another user could have made it.
+bool peerIsThisUser(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const auto fd = static_cast<int>(socket.socketDescriptor());
+    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == geteuid();
+}
 
 // Letters, digits, '.', '_' and '-' stay; everything else becomes '_'.
 QString fileNameSafe(QString text) {
@@ -113,6 +124,11 @@ bool SingleInstance::askRunningInstance() {
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(connectWaitMs)) return false;
+    if (!peerIsThisUser(socket)) {
+        std::cerr << "sketchveil: " << serverName().toLocal8Bit().constData()
+                  << " belongs to another user; not asking it\n";
+        return false;
+    }
     socket.write(QByteArray::fromStdString(remote::showRequest()));
     socket.waitForBytesWritten(answerWaitMs);
     // Wait for the answer, so that by the time this process ends the running one has shown
@@ -134,6 +150,8 @@ SingleInstance::Sent SingleInstance::sendAction(const QString& serverName, const
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(std::min(waitMs, connectWaitMs))) return Sent::noInstance;
+    // Another user's socket under our name is not our running program.
+    if (!peerIsThisUser(socket)) return Sent::noInstance;
     const QDeadlineTimer deadline(waitMs);
     socket.write(QByteArray::fromStdString(remote::actionRequest(id)));
     socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
@@ -148,7 +166,7 @@ SingleInstance::Sent SingleInstance::sendAction(const QString& serverName, const
 
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (open_ >= maxOpenConnections) {
+        if (open_ >= maxOpenConnections || !peerIsThisUser(*socket)) {
             socket->abort();
             socket->deleteLater();
             continue;
