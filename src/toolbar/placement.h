@@ -13,7 +13,9 @@ namespace sv::Placement {
 inline constexpr double margin = 18;          // transparent margin around the card, every side
 inline constexpr double gap = 4;              // between the card and the visible area's edge
 inline constexpr double floatThreshold = 90;  // a drop farther than this from every edge floats
-inline constexpr double minScale = 0.5;
+// The bar shrinks as far as it must to fit its screen (the tools at its end must stay
+// reachable); this floor only keeps the factor positive on a visible area with no room at all.
+inline constexpr double minScale = 0.05;
 inline constexpr double scaleEpsilon = 0.001;
 
 // The panel's frame for a fitting size (margin included): pushed against the docked edge so the

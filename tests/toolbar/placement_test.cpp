@@ -39,7 +39,10 @@ TEST(PlacementScale, BarLengthAgainstTheScreen) {
         return Placement::scaleFor(false, natural, true, Rect{0, 0, width, 800}, current);
     };
     EXPECT_DOUBLE_EQ(*scale(408), 0.8);
-    EXPECT_DOUBLE_EQ(*scale(200), 0.5);
+    // Below half size too: a bar longer than the screen would put its last tools off it.
+    EXPECT_DOUBLE_EQ(*scale(200), 192.0 / 500.0);
+    EXPECT_DOUBLE_EQ(*Placement::scaleFor(false, {60, 2364}, false, Rect{0, 0, 10, 608}, 1.0),
+                     0.25);
     EXPECT_EQ(scale(2000), std::nullopt);         // already 1
     EXPECT_EQ(scale(408, 0.8005), std::nullopt);  // within 0.001: kept
     EXPECT_DOUBLE_EQ(*scale(2000, 0.8), 1.0);
