@@ -400,6 +400,17 @@ void AppController::registerAll() {
 void AppController::showUnavailable() {
     showDesktopTriggers();
     if (tray_) tray_->showUnavailable(bindings_.unavailable());
+    // The toolbar's tips too: without a tray host they are all the user sees.
+    if (auto ids = bindings_.unavailableIds(); ids != model_->unavailable()) {
+        model_->setUnavailable(std::move(ids));
+    }
+    // Each problem once, not again at every registration that finds it still there.
+    std::set<std::string> lines;
+    for (std::string& line : bindings_.problems()) {
+        if (!reportedShortcutProblems_.contains(line)) std::cerr << "sketchveil: " << line << '\n';
+        lines.insert(std::move(line));
+    }
+    reportedShortcutProblems_ = std::move(lines);
 }
 
 void AppController::unregisterAll() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,8 @@ private:
     void setCollapsed(bool collapsed);
     // The keys the desktop uses, in the settings window, where the desktop owns them.
     void showDesktopTriggers();
-    // The tray's tooltip lists the shortcuts that do not work now.
+    // The tray's tooltip and the toolbar's tips tell which shortcuts do not work now, and each
+    // new problem is one line on standard error.
     void showUnavailable();
     // Hands the state to the overlays and the toolbar.
     void push();
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::vector<Action> actions_;
+    std::set<std::string> reportedShortcutProblems_;
 
     bool raisePending_ = false;
     bool started_ = false;
