@@ -227,9 +227,12 @@ void AppController::openSettings() {
         settingsWindow_->present();
         return;
     }
+    // Known before the keys are released: a key that no keyboard gives is only seen while held.
+    const auto reasons = bindings_.reasons();
     // No global shortcut may fire while the user presses combinations into a recorder.
     unregisterAll();
     settingsWindow_ = std::make_unique<SettingsWindow>(actions_, settings_.hotkeys);
+    settingsWindow_->view()->showUnavailable(reasons);
     QPointer<AppController> self(this);
     settingsWindow_->view()->onSave = [self](const Settings::HotkeyMap& draft) {
         if (!self) return;

@@ -80,20 +80,29 @@ std::set<std::string> ShortcutBindings::unavailableIds() const {
     return ids;
 }
 
+std::map<std::string, std::string> ShortcutBindings::reasons() const {
+    std::map<std::string, std::string> out;
+    for (const Binding& b : bindings_) {
+        if (!b.parsed) {
+            out[b.id] = "does not name one key with a modifier";
+        } else if (!b.takenBy.empty()) {
+            out[b.id] = "is already the shortcut of " + b.takenBy;
+        } else if (b.refused) {
+            out[b.id] = "is held by another program or has no key on this keyboard";
+        } else if (b.handle && !service_.isActive(*b.handle)) {
+            out[b.id] = "does not work now: no key gives it";
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> ShortcutBindings::problems() const {
+    const auto why = reasons();
     std::vector<std::string> lines;
     for (const Binding& b : bindings_) {
-        const std::string what = "shortcut \"" + b.text + "\" of " + b.label;
-        if (!b.parsed) {
-            lines.push_back(what + " does not name one key with a modifier; it has no shortcut");
-        } else if (!b.takenBy.empty()) {
-            lines.push_back(what + " is already the shortcut of " + b.takenBy +
-                            "; it has no shortcut");
-        } else if (b.refused) {
-            lines.push_back(what + " is held by another program or has no key on this keyboard");
-        } else if (b.handle && !service_.isActive(*b.handle)) {
-            lines.push_back(what + " does not work now: no key gives it");
-        }
+        const auto it = why.find(b.id);
+        if (it != why.end())
+            lines.push_back("shortcut \"" + b.text + "\" of " + b.label + " " + it->second);
     }
     return lines;
 }

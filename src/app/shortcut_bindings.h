@@ -43,6 +43,9 @@ public:
     std::vector<std::string> failed() const;
     // The ids of the actions in unavailable().
     std::set<std::string> unavailableIds() const;
+    // Why each shortcut that does not work now does not, by action id ("is already the shortcut
+    // of Pen", …).
+    std::map<std::string, std::string> reasons() const;
     // One line for each shortcut that does not work now, saying why, in table order.
     std::vector<std::string> problems() const;
     const std::map<std::uint32_t, std::string>& idToAction() const { return idToAction_; }

@@ -182,6 +182,44 @@ TEST_F(SettingsWindowFlow, FitsTheScreenWithItsButtonsReachable) {
     }
 }
 
+// The window must not present a key that does nothing as if it worked.
+TEST_F(SettingsWindowFlow, RowsSayWhichShortcutsDoNotWorkUntilTheyAreChanged) {
+    auto map = Settings::defaultHotkeys();
+    map["pen"] = "Ctrl+Shift+";
+    map["eraser"] = "Ctrl+Shift+0";  // the cursor's
+    hotkeys->refuse.push_back(*Hotkey::parse("Ctrl+Shift+Z"));
+    controller->setHotkeys(map);
+    controller->openSettings();
+    ASSERT_TRUE(controller->settingsWindow());
+    QApplication::processEvents();
+
+    const struct {
+        const char* id;
+        const char* says;  // null: no note
+    } cases[] = {
+        {"pen", "does not name one key"},
+        {"eraser", "already the shortcut of Cursor"},
+        {"undo", "held by another program"},
+        {"cursor", nullptr},
+        {"redo", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QLabel* note = view()->unavailableNote(c.id);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->isVisibleTo(view()), c.says != nullptr);
+        if (c.says) {
+            EXPECT_TRUE(note->text().contains(c.says)) << note->text().toStdString();
+        }
+    }
+    // A new key or a cleared row is no longer the one that failed.
+    view()->set("eraser", "Ctrl+Alt+E");
+    view()->clearRow("pen");
+    EXPECT_FALSE(view()->unavailableNote("eraser")->isVisibleTo(view()));
+    EXPECT_FALSE(view()->unavailableNote("pen")->isVisibleTo(view()));
+    EXPECT_TRUE(view()->unavailableNote("undo")->isVisibleTo(view()));
+}
+
 TEST_F(SettingsWindowFlow, SaveWritesTheDraftAndTheNewShortcutsWork) {
     controller->openSettings();
     view()->set("pen", "Ctrl+Shift+K");
