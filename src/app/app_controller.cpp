@@ -229,9 +229,12 @@ void AppController::openSettings() {
         settingsWindow_->present();
         return;
     }
+    // Known before the keys are released: a key that no keyboard gives is only seen while held.
+    const auto reasons = bindings_.reasons();
     // No global shortcut may fire while the user presses combinations into a recorder.
     unregisterAll();
     settingsWindow_ = std::make_unique<SettingsWindow>(actions_, settings_.hotkeys);
+    settingsWindow_->view()->showUnavailable(reasons);
     QPointer<AppController> self(this);
     settingsWindow_->view()->onSave = [self](const Settings::HotkeyMap& draft) {
         if (!self) return;
@@ -404,6 +407,17 @@ void AppController::showUnavailable() {
     showDesktopTriggers();
     showDesktopBindings();
     if (tray_) tray_->showUnavailable(bindings_.unavailable());
+    // The toolbar's tips too: without a tray host they are all the user sees.
+    if (auto ids = bindings_.unavailableIds(); ids != model_->unavailable()) {
+        model_->setUnavailable(std::move(ids));
+    }
+    // Each problem once, not again at every registration that finds it still there.
+    std::set<std::string> lines;
+    for (std::string& line : bindings_.problems()) {
+        if (!reportedShortcutProblems_.contains(line)) std::cerr << "sketchveil: " << line << '\n';
+        lines.insert(std::move(line));
+    }
+    reportedShortcutProblems_ = std::move(lines);
 }
 
 void AppController::unregisterAll() {

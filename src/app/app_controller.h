@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,8 @@ private:
     // Where the shortcuts fall back to X key grabs in a Wayland session: the settings window
     // offers the desktop's own key bindings, and the tray's tooltip points there.
     void showDesktopBindings();
-    // The tray's tooltip lists the shortcuts that do not work now.
+    // The tray's tooltip and the toolbar's tips tell which shortcuts do not work now, and each
+    // new problem is one line on standard error.
     void showUnavailable();
     // Hands the state to the overlays and the toolbar.
     void push();
@@ -163,6 +165,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::vector<Action> actions_;
+    std::set<std::string> reportedShortcutProblems_;
 
     bool raisePending_ = false;
     bool started_ = false;

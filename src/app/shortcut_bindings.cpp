@@ -1,5 +1,7 @@
 #include "app/shortcut_bindings.h"
 
+#include <algorithm>
+
 #include "shortcuts/hotkey.h"
 
 namespace sv {
@@ -13,13 +15,27 @@ void ShortcutBindings::registerAll(const std::vector<Action>& actions,
     unregisterAll();
     bindings_.clear();
     std::uint32_t next = 1;
+    // A hand-edited file can give two actions one combination: the first keeps it, and the
+    // second must not claim a key that runs something else.
+    std::vector<std::pair<Hotkey, std::string>> taken;
     for (const Action& a : actions) {
         const auto it = shortcuts.find(a.id);
         if (it == shortcuts.end() || it->second.empty()) continue;
         const auto hotkey = Hotkey::parse(it->second);
-        const auto handle =
-            hotkey ? service_.registerHotkey(*hotkey, next, {a.id, a.label}) : std::nullopt;
-        bindings_.push_back({a.id, a.label, handle, !handle});
+        Binding b{a.id, a.label, it->second, std::nullopt, true, hotkey.has_value(), {}};
+        if (hotkey) {
+            const auto earlier = std::find_if(taken.begin(), taken.end(),
+                                              [&](const auto& t) { return t.first == *hotkey; });
+            if (earlier != taken.end()) {
+                b.takenBy = earlier->second;
+            } else {
+                b.handle = service_.registerHotkey(*hotkey, next, {a.id, a.label});
+                b.refused = !b.handle;
+                taken.emplace_back(*hotkey, a.label);
+            }
+        }
+        const auto handle = b.handle;
+        bindings_.push_back(std::move(b));
         if (!handle) continue;
         idToAction_[next] = a.id;
         ++next;
@@ -53,6 +69,42 @@ std::vector<std::string> ShortcutBindings::failed() const {
         if (b.refused) labels.push_back(b.label);
     }
     return labels;
+}
+
+std::set<std::string> ShortcutBindings::unavailableIds() const {
+    std::set<std::string> ids;
+    for (const Binding& b : bindings_) {
+        // A released handle is registered again when the settings window closes.
+        if (b.refused || (b.handle && !service_.isActive(*b.handle))) ids.insert(b.id);
+    }
+    return ids;
+}
+
+std::map<std::string, std::string> ShortcutBindings::reasons() const {
+    std::map<std::string, std::string> out;
+    for (const Binding& b : bindings_) {
+        if (!b.parsed) {
+            out[b.id] = "does not name one key with a modifier";
+        } else if (!b.takenBy.empty()) {
+            out[b.id] = "is already the shortcut of " + b.takenBy;
+        } else if (b.refused) {
+            out[b.id] = "is held by another program or has no key on this keyboard";
+        } else if (b.handle && !service_.isActive(*b.handle)) {
+            out[b.id] = "does not work now: no key gives it";
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ShortcutBindings::problems() const {
+    const auto why = reasons();
+    std::vector<std::string> lines;
+    for (const Binding& b : bindings_) {
+        const auto it = why.find(b.id);
+        if (it != why.end())
+            lines.push_back("shortcut \"" + b.text + "\" of " + b.label + " " + it->second);
+    }
+    return lines;
 }
 
 }  // namespace sv

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ public:
     ShortcutBindings& operator=(const ShortcutBindings&) = delete;
 
     // Releases what is registered, then registers the shortcut of each action in table order.
-    // An action without one is skipped; one that does not parse or that the service refuses is
-    // listed in failed(). Numbers count 1, 2, … over the accepted ones only.
+    // An action without one is skipped; one that does not parse, that names the combination of
+    // an earlier action, or that the service refuses is listed in failed(). Numbers count 1, 2,
+    // … over the accepted ones only.
     void registerAll(const std::vector<Action>& actions, const Settings::HotkeyMap& shortcuts);
     // Releases every handle. The refusals stay listed until the next registerAll.
     void unregisterAll();
@@ -39,14 +41,24 @@ public:
 
     // Labels of the refused shortcuts, in table order.
     std::vector<std::string> failed() const;
+    // The ids of the actions in unavailable().
+    std::set<std::string> unavailableIds() const;
+    // Why each shortcut that does not work now does not, by action id ("is already the shortcut
+    // of Pen", …).
+    std::map<std::string, std::string> reasons() const;
+    // One line for each shortcut that does not work now, saying why, in table order.
+    std::vector<std::string> problems() const;
     const std::map<std::uint32_t, std::string>& idToAction() const { return idToAction_; }
 
 private:
     struct Binding {
         std::string id;
         std::string label;
+        std::string text;                             // as the settings hold it
         std::optional<HotkeyService::Handle> handle;  // none when refused, or once released
         bool refused = false;
+        bool parsed = true;
+        std::string takenBy;  // the label of the earlier action with the same combination
     };
 
     HotkeyService& service_;

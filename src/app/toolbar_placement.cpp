@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <utility>
 
 #include "platform/window_system.h"
 #include "tips/tip_controller.h"
@@ -113,20 +114,24 @@ void ToolbarPlacement::dragMoved(QPointF press, QPointF pointer) {
     if (!panel_) return;
     // The start is where the press was, not where the pointer is when the first move arrives:
     // a quick flick can be over by then.
-    if (!dragStart_) dragStart_ = DragStart{ScreenSpace::toUp(press), frame().origin()};
-    const Point origin = dragStart_->origin + (ScreenSpace::toUp(pointer) - dragStart_->mouse);
+    if (!dragStart_) {
+        dragStart_ =
+            DragStart{ScreenSpace::toUp(press), frame().origin(), ScreenSpace::toUp(press)};
+    }
+    dragStart_->pointer = ScreenSpace::toUp(pointer);
+    const Point origin = dragStart_->origin + (dragStart_->pointer - dragStart_->mouse);
     const Rect now = frame();
     panel_->move(ScreenSpace::toDownRounded({origin.x, origin.y, now.width, now.height}).topLeft());
     WindowSystem::instance().flush();
 }
 
 void ToolbarPlacement::dragFinished() {
-    dragStart_.reset();
-    if (!panel_) return;
+    const std::optional<DragStart> drag = std::exchange(dragStart_, std::nullopt);
+    if (!panel_ || !drag) return;
     QScreen* screen = currentScreen();
     if (!screen) return;
     const Rect visible = usableArea(screen);
-    model_->setDock(Placement::dropSide(frame(), visible));
+    model_->setDock(Placement::dropSide(drag->pointer, visible));
     center_ = false;
     refit();
     emit dockChosen(model_->dock(), frame());

@@ -61,6 +61,7 @@ private:
     struct DragStart {
         Point mouse;
         Point origin;
+        Point pointer;  // where the pointer is now; the drop docks by it
     };
     std::optional<DragStart> dragStart_;
 };

@@ -56,74 +56,189 @@ QString text(const std::string& utf8) {
     return decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
 }
 
-// Each reader returns false when the member has the wrong type; absent and null keep `out`.
-bool readString(const QJsonObject& o, const char* key, std::string& out) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) return true;
-    if (!v.isString()) return false;
-    out = v.toString().toStdString();
-    return true;
-}
-
-bool readNumber(const QJsonObject& o, const char* key, double& out) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) return true;
-    if (!v.isDouble()) return false;
-    // A number too large for a double would be saved back as something no reader accepts.
-    if (!std::isfinite(v.toDouble())) return false;
-    out = v.toDouble();
-    return true;
-}
-
-bool readBool(const QJsonObject& o, const char* key, bool& out) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) return true;
-    if (!v.isBool()) return false;
-    out = v.toBool();
-    return true;
-}
-
-bool readStringList(const QJsonObject& o, const char* key, std::vector<std::string>& out) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) return true;
-    if (!v.isArray()) return false;
-    std::vector<std::string> list;
-    for (const QJsonValue e : v.toArray()) {
-        if (!e.isString()) return false;
-        list.push_back(e.toString().toStdString());
+const char* typeName(const QJsonValue& v) {
+    switch (v.type()) {
+        case QJsonValue::Bool:
+            return "true or false";
+        case QJsonValue::Double:
+            return "a number";
+        case QJsonValue::String:
+            return "a text";
+        case QJsonValue::Array:
+            return "a list";
+        case QJsonValue::Object:
+            return "an object";
+        default:
+            return "null";
     }
-    out = std::move(list);
-    return true;
 }
 
-bool readStringMap(const QJsonObject& o, const char* key, Settings::HotkeyMap& out) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) return true;
-    if (!v.isObject()) return false;
-    Settings::HotkeyMap map;
-    const QJsonObject obj = v.toObject();
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (!it.value().isString()) return false;
-        map[it.key().toStdString()] = it.value().toString().toStdString();
+std::string quoted(const QString& s) {
+    // Long or odd keys are shortened so that one problem stays one line.
+    QString shown = s.left(40);
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    if (shown.size() < s.size()) shown += QStringLiteral("...");
+    return '"' + shown.toStdString() + '"';
+}
+
+// Reads the members one by one; what cannot be used keeps its default and leaves a line.
+class Reader {
+public:
+    Reader(const QJsonObject& o, std::vector<std::string>* problems) : o_(o), problems_(problems) {}
+
+    void text(const char* key, std::string& out) {
+        const QJsonValue v = value(key);
+        if (v.isUndefined()) return;
+        if (!v.isString()) return wrongType(key, v, "a text");
+        if (tooLong(v.toString())) {
+            return note(quoted(key) + " is longer than " + std::to_string(Settings::maxTextLength) +
+                        " characters; using the default");
+        }
+        out = v.toString().toStdString();
     }
-    out = std::move(map);
-    return true;
+
+    void number(const char* key, double& out) {
+        const QJsonValue v = value(key);
+        if (v.isUndefined()) return;
+        if (!v.isDouble()) return wrongType(key, v, "a number");
+        // A number too large for a double would be saved back as something no reader accepts.
+        if (!std::isfinite(v.toDouble())) {
+            return note(quoted(key) + " is too large a number; using the default");
+        }
+        out = v.toDouble();
+    }
+
+    void boolean(const char* key, bool& out) {
+        const QJsonValue v = value(key);
+        if (v.isUndefined()) return;
+        if (!v.isBool()) return wrongType(key, v, "true or false");
+        out = v.toBool();
+    }
+
+    void textList(const char* key, std::vector<std::string>& out, std::size_t maxEntries) {
+        const QJsonValue v = value(key);
+        if (v.isUndefined()) return;
+        if (!v.isArray()) return wrongType(key, v, "a list of texts");
+        const QJsonArray array = v.toArray();
+        std::vector<std::string> list;
+        std::size_t leftOut = 0;
+        for (const QJsonValue e : array) {
+            if (!e.isString() || tooLong(e.toString())) {
+                ++leftOut;
+                continue;
+            }
+            if (list.size() == maxEntries) break;
+            list.push_back(e.toString().toStdString());
+        }
+        if (leftOut > 0) {
+            note(quoted(key) + ": left out " + std::to_string(leftOut) +
+                 " entries that are not texts of at most " +
+                 std::to_string(Settings::maxTextLength) + " characters");
+        }
+        if (list.size() == maxEntries && std::size_t(array.size()) - leftOut > maxEntries) {
+            note(quoted(key) + " has " + std::to_string(array.size()) +
+                 " entries; using the first " + std::to_string(maxEntries));
+        }
+        out = std::move(list);
+    }
+
+    void shortcuts(const char* key, Settings::HotkeyMap& out) {
+        const QJsonValue v = value(key);
+        if (v.isUndefined()) return;
+        if (!v.isObject()) return wrongType(key, v, "an object of texts");
+        Settings::HotkeyMap map;
+        std::size_t unknown = 0;
+        std::size_t unknownLeftOut = 0;
+        const QJsonObject obj = v.toObject();
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            const std::string id = it.key().toStdString();
+            if (!it.value().isString() || tooLong(it.value().toString())) {
+                note(quoted(key) + ": " + quoted(it.key()) + " is " + typeName(it.value()) +
+                     (it.value().isString() ? " that is too long" : ", not a text") +
+                     "; using the default");
+                continue;
+            }
+            if (!Settings::defaultHotkeys().contains(id)) {
+                if (tooLong(it.key()) || unknown == Settings::maxUnknownHotkeys) {
+                    ++unknownLeftOut;
+                    continue;
+                }
+                ++unknown;
+            }
+            map[id] = it.value().toString().toStdString();
+        }
+        if (unknownLeftOut > 0) {
+            note(quoted(key) + ": left out " + std::to_string(unknownLeftOut) +
+                 " entries for no action of this version");
+        }
+        out = std::move(map);
+    }
+
+private:
+    // Absent and null both keep the default.
+    QJsonValue value(const char* key) const {
+        const QJsonValue v = o_.value(QLatin1String(key));
+        return v.isNull() ? QJsonValue(QJsonValue::Undefined) : v;
+    }
+
+    static bool tooLong(const QString& s) {
+        return std::size_t(s.size()) > Settings::maxTextLength;
+    }
+
+    void wrongType(const char* key, const QJsonValue& v, const char* wanted) {
+        note(quoted(key) + " is " + typeName(v) + ", not " + wanted + "; using the default");
+    }
+
+    void note(std::string line) {
+        if (problems_) problems_->push_back(std::move(line));
+    }
+
+    QJsonObject o_;
+    std::vector<std::string>* problems_;
+};
+
+std::string shortNumber(double v) {
+    return QString::number(v, 'g', 6).toStdString();
 }
 
 }  // namespace
 
-std::optional<Settings> Settings::decode(const QByteArray& json) {
+std::optional<Settings> Settings::decode(const QByteArray& json,
+                                         std::vector<std::string>* problems) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
-    const QJsonObject o = doc.object();
+    if (error.error != QJsonParseError::NoError) {
+        if (problems) {
+            problems->push_back("not valid JSON at byte " + std::to_string(error.offset) + " (" +
+                                error.errorString().toStdString() + "); using the defaults");
+        }
+        return std::nullopt;
+    }
+    if (!doc.isObject()) {
+        if (problems) problems->push_back("not a JSON object; using the defaults");
+        return std::nullopt;
+    }
 
     Settings s;
-    const bool ok = readStringList(o, "palette", s.palette) && readString(o, "color", s.color) &&
-                    readNumber(o, "size", s.size) && readString(o, "dockSide", s.dockSide) &&
-                    readBool(o, "collapsed", s.collapsed) && readNumber(o, "floatX", s.floatX) &&
-                    readNumber(o, "floatY", s.floatY) && readStringMap(o, "hotkeys", s.hotkeys);
-    if (!ok) return std::nullopt;
+    Reader read(doc.object(), problems);
+    read.textList("palette", s.palette, maxPaletteEntries);
+    read.text("color", s.color);
+    read.number("size", s.size);
+    read.text("dockSide", s.dockSide);
+    read.boolean("collapsed", s.collapsed);
+    read.number("floatX", s.floatX);
+    read.number("floatY", s.floatY);
+    read.shortcuts("hotkeys", s.hotkeys);
+    // The pen only draws with the offered sizes: anything else draws nothing or floods the
+    // screen.
+    const double offered = sizes[nearestSizeStep(s.size)];
+    if (s.size != offered) {
+        if (problems) {
+            problems->push_back("\"size\" " + shortNumber(s.size) +
+                                " is not an offered pen size; using " + shortNumber(offered));
+        }
+        s.size = offered;
+    }
     // Identifiers from a newer default set join an older file; present entries are kept as
     // they are, so a cleared shortcut stays cleared.
     for (const auto& [id, text] : defaultHotkeys())
@@ -165,7 +280,14 @@ QString SettingsFile::path() const {
     return fixedPath_.isEmpty() ? defaultPath() : fixedPath_;
 }
 
+void SettingsFile::report(const std::string& line) {
+    std::fprintf(stderr, "sketchveil: settings file %s: %s\n",
+                 QFile::encodeName(path()).constData(), line.c_str());
+    problems_.push_back(line);
+}
+
 Settings SettingsFile::load() {
+    problems_.clear();
     const QString p = path();
     const QFileInfo info(p);
     if (!info.exists() && !info.isSymLink()) {
@@ -173,15 +295,36 @@ Settings SettingsFile::load() {
         save(defaults);
         return defaults;
     }
+    removeStaleTemporaries();
+    // Whatever is not used as it is stays on disk: the first save keeps it as the .bad copy.
+    badFileOnDisk_ = true;
     // Only a regular file of a sane size is read: a pipe would block the start, a device or a
     // huge file would never end. Anything else counts as unreadable.
-    removeStaleTemporaries();
-    QFile file(p);
-    if (info.isFile() && info.size() <= maxFileSize && file.open(QIODevice::ReadOnly)) {
-        if (auto decoded = Settings::decode(file.readAll())) return *decoded;
+    if (info.isDir()) {
+        report("is a directory; using the defaults");
+        return Settings{};
     }
-    badFileOnDisk_ = true;
-    return Settings{};
+    if (!info.isFile()) {
+        report(info.isSymLink() && !info.exists() ? "is a link to nothing; using the defaults"
+                                                  : "is not a regular file; using the defaults");
+        return Settings{};
+    }
+    if (info.size() > maxFileSize) {
+        report("is " + std::to_string(info.size()) + " bytes, more than the " +
+               std::to_string(maxFileSize) + " a settings file may have; using the defaults");
+        return Settings{};
+    }
+    QFile file(p);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report("cannot be read (" + file.errorString().toStdString() + "); using the defaults");
+        return Settings{};
+    }
+    std::vector<std::string> problems;
+    auto decoded = Settings::decode(file.readAll(), &problems);
+    for (const std::string& line : problems)
+        report(line);
+    badFileOnDisk_ = !problems.empty();
+    return decoded.value_or(Settings{});
 }
 
 namespace {
@@ -235,18 +378,22 @@ void SettingsFile::removeStaleTemporaries() const {
 
 // Keeps the file that could not be used at start-up as "settings.json.bad", replacing an older
 // copy. A hard link keeps it without reading it (it may be unreadable) and without a moment in
-// which no settings file exists; a plain copy is the fallback.
+// which no settings file exists; a plain copy is the fallback. A symbolic link is copied by
+// its target's bytes: a second link would point at the file the save is about to replace.
 bool SettingsFile::keepBadCopy() {
     namespace fs = std::filesystem;
     const fs::path current = path().toStdString();
     const fs::path bad = current.string() + ".bad";
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(current, ec)))
-        return true;  // gone meanwhile: nothing to keep
+    const fs::file_status status = fs::symlink_status(current, ec);
+    if (!fs::exists(status)) return true;  // gone meanwhile: nothing to keep
     fs::remove(bad, ec);
-    fs::create_hard_link(current, bad, ec);
-    if (!ec) return true;
+    if (!fs::is_symlink(status)) {
+        fs::create_hard_link(current, bad, ec);
+        if (!ec) return true;
+    }
     ec.clear();
+    if (!fs::is_regular_file(fs::status(current, ec))) return true;  // nothing to copy
     fs::copy_file(current, bad, fs::copy_options::overwrite_existing, ec);
     return !ec;
 }
@@ -256,12 +403,19 @@ bool SettingsFile::save(const Settings& settings) {
     if (!bytes) return false;
     const QString p = path();
     QDir().mkpath(QFileInfo(p).absolutePath());
-    if (badFileOnDisk_) {
-        // Never replace the user's unreadable file without keeping it.
-        if (!keepBadCopy()) return false;
+    // Never replace the user's unusable file without keeping it.
+    if ((badFileOnDisk_ && !keepBadCopy()) || !writeAtomically(p, *bytes)) {
+        if (!saveFailureReported_) {
+            saveFailureReported_ = true;
+            std::fprintf(stderr,
+                         "sketchveil: settings file %s: cannot be written; changes last only "
+                         "until the program ends\n",
+                         QFile::encodeName(p).constData());
+        }
+        return false;
     }
-    if (!writeAtomically(p, *bytes)) return false;
     badFileOnDisk_ = false;
+    saveFailureReported_ = false;
     return true;
 }
 

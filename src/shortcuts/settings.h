@@ -32,10 +32,22 @@ struct Settings {
     // Index of the size step nearest to `size`; a tie goes to the earlier, smaller step.
     static std::size_t nearestSizeStep(double size);
 
-    // Strict decoding: the top level must be an object; a member of the wrong type anywhere
-    // fails the whole decode; null keeps the default; unknown keys are ignored; missing shortcut
-    // identifiers gain their defaults while present ones (even empty) stay as they are.
-    static std::optional<Settings> decode(const QByteArray& json);
+    // Bounds on what a file may hold; the toolbar shows every palette entry, and nothing the
+    // program stores is longer than a few dozen characters.
+    static constexpr std::size_t maxPaletteEntries = 32;
+    static constexpr std::size_t maxTextLength = 256;
+    // Identifiers that no action has are kept for a later version, up to this many.
+    static constexpr std::size_t maxUnknownHotkeys = 64;
+
+    // The top level must be an object, else none. Each member is taken when it is usable; a
+    // member of the wrong type keeps its default, a palette entry or shortcut of the wrong type
+    // is left out, texts longer than maxTextLength are left out, the palette keeps its first
+    // maxPaletteEntries entries, and a size is brought to the nearest offered step. Each such
+    // change adds one line to `problems` naming the member. Null keeps the default; unknown
+    // keys are ignored; missing shortcut identifiers gain their defaults while present ones
+    // (even empty) stay as they are.
+    static std::optional<Settings> decode(const QByteArray& json,
+                                          std::vector<std::string>* problems = nullptr);
 
     // Pretty-printed JSON with every object's keys sorted. None for a non-finite number.
     std::optional<QByteArray> encode() const;
@@ -54,23 +66,30 @@ public:
     static QString defaultPath();
 
     // A missing file gives the defaults and writes them at once; a file that cannot be read or
-    // decoded gives the defaults and stays untouched until the first save, which keeps it
-    // beside the new one as "settings.json.bad".
+    // decoded gives the defaults, and one with unusable members gives the usable ones. Either
+    // stays untouched until the first save, which keeps it beside the new one as
+    // "settings.json.bad". Every problem is one line on standard error.
     Settings load();
 
     // Replaces the file atomically. Returns false when nothing was written; the old file then
-    // stays as it was.
+    // stays as it was. The first failure after a success is one line on standard error.
     bool save(const Settings& settings);
 
+    // What the last load found wrong, one line each, as written to standard error.
+    const std::vector<std::string>& problems() const { return problems_; }
+
     // Larger files are not read: a settings file is a few kilobytes.
-    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+    static constexpr qint64 maxFileSize = 1024 * 1024;
 
 private:
     bool keepBadCopy();
     void removeStaleTemporaries() const;
+    void report(const std::string& line);
 
     QString fixedPath_;
     bool badFileOnDisk_ = false;
+    bool saveFailureReported_ = false;
+    std::vector<std::string> problems_;
 };
 
 }  // namespace sv

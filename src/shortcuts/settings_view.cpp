@@ -100,7 +100,13 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
         desktop->setContentsMargins(12, 0, 0, 4);
         desktop->hide();
         rowsLayout->addWidget(desktop);
-        rows_.push_back({a.id, a.label, label, recorder, clear, desktop});
+        auto* problem = new QLabel;
+        problem->setFont(fontOfSize(font(), 11));
+        problem->setContentsMargins(12, 0, 0, 4);
+        problem->setWordWrap(true);
+        problem->hide();
+        rowsLayout->addWidget(problem);
+        rows_.push_back({a.id, a.label, label, recorder, clear, desktop, problem});
     }
     rowsLayout->addStretch(1);
     scroll->setWidget(list);
@@ -236,8 +242,32 @@ void SettingsView::setMessage(std::string text) {
 void SettingsView::refresh() {
     for (const Row& r : rows_) {
         const auto it = draft_.find(r.id);
-        r.recorder->setShortcut(it == draft_.end() ? std::string() : it->second);
+        const std::string text = it == draft_.end() ? std::string() : it->second;
+        r.recorder->setShortcut(text);
+        const auto bad = unavailable_.find(r.id);
+        const bool stillBad = bad != unavailable_.end() && bad->second.first == text;
+        if (stillBad) {
+            r.problem->setText(
+                QString::fromStdString("Does not work: " + text + " " + bad->second.second + "."));
+        }
+        r.problem->setVisible(stillBad);
     }
+}
+
+void SettingsView::showUnavailable(const std::map<std::string, std::string>& reasons) {
+    unavailable_.clear();
+    for (const auto& [id, why] : reasons) {
+        const auto it = draft_.find(id);
+        if (it != draft_.end()) unavailable_[id] = {it->second, why};
+    }
+    refresh();
+}
+
+QLabel* SettingsView::unavailableNote(const std::string& id) const {
+    for (const Row& r : rows_) {
+        if (r.id == id) return r.problem;
+    }
+    return nullptr;
 }
 
 }  // namespace sv

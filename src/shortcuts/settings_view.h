@@ -46,6 +46,11 @@ public:
     void showDesktopTriggers(const std::map<std::string, std::string>& triggers,
                              std::function<void()> configure);
     QLabel* desktopNote() const { return desktopNote_; }
+    // The shortcuts that do not work, each with why (by action id): the row says so under its
+    // key for as long as it holds the shortcut it had.
+    void showUnavailable(const std::map<std::string, std::string>& reasons);
+    // The row's note on why its shortcut does not work; hidden when it works.
+    QLabel* unavailableNote(const std::string& id) const;
     QLabel* desktopTrigger(const std::string& id) const;
     QPushButton* configureButton() const { return configure_; }
 
@@ -75,10 +80,13 @@ private:
         RecorderField* recorder;
         QPushButton* clear;
         QLabel* desktop;
+        QLabel* problem;
     };
     std::vector<Row> rows_;
     std::vector<std::pair<std::string, std::string>> labels_;  // action ids and labels, table order
     Settings::HotkeyMap draft_;
+    // Shortcut texts that did not work when the window opened, with why, by action id.
+    std::map<std::string, std::pair<std::string, std::string>> unavailable_;
     std::string message_;
     QLabel* messageLabel_;
     QLabel* desktopNote_;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/window_system.h"
 #include "shortcuts/settings_view.h"
@@ -22,11 +23,21 @@ SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     setFixedSize(view_->preferredWidth(), SettingsView::height);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    }
+    if (const QScreen* s = QGuiApplication::primaryScreen()) fitTo(s->availableGeometry());
     winId();
     WindowSystem::instance().prepareToolWindow(this);
+}
+
+void SettingsWindow::fitTo(const QRect& available) {
+    // The rows scroll; the title, the messages and the buttons must stay on the screen.
+    const QSize size(std::min(view_->preferredWidth(), available.width() - frameAllowance.width()),
+                     std::min(SettingsView::height, available.height() - frameAllowance.height()));
+    setFixedSize(size.expandedTo(QSize(1, 1)));
+    QPoint origin = available.center() - QPoint(width() / 2, height() / 2);
+    // The title bar above the window stays on the screen too.
+    origin.setY(std::max(origin.y(), available.top() + frameAllowance.height()));
+    origin.setX(std::max(origin.x(), available.left()));
+    move(origin);
 }
 
 void SettingsWindow::present() {

@@ -10,9 +10,9 @@ namespace sv {
 struct Action;
 class SettingsView;
 
-// The shortcut settings window: a managed dialog (it needs the keyboard) of a fixed size, with
-// only a title and a close button, that stays on top and out of task bars. Closing it by any
-// means emits closed().
+// The shortcut settings window: a managed dialog (it needs the keyboard) of a fixed size that
+// fits its screen, with only a title and a close button, that stays on top and out of task bars.
+// Closing it by any means emits closed().
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +20,12 @@ public:
     SettingsView* view() const { return view_; }
     // Brings the window forward with the keyboard focus.
     void present();
+    // Sizes the window to fit `available` (at most its usual size, less room for the window
+    // manager's frame) and centres it there. It opens on the primary screen's available area.
+    void fitTo(const QRect& available);
+
+    // Room left for the window manager's frame around the window.
+    static constexpr QSize frameAllowance{16, 40};
 
 signals:
     void closed();

@@ -52,12 +52,12 @@ std::optional<double> scaleFor(bool collapsed, Size natural, bool horizontal, co
     return std::nullopt;
 }
 
-Dock dropSide(const Rect& frame, const Rect& visible) {
+Dock dropSide(Point pointer, const Rect& visible) {
     const std::array<std::pair<Dock, double>, 4> distances{{
-        {Dock::left, (frame.minX() + margin) - visible.minX()},
-        {Dock::right, visible.maxX() - (frame.maxX() - margin)},
-        {Dock::top, visible.maxY() - (frame.maxY() - margin)},
-        {Dock::bottom, (frame.minY() + margin) - visible.minY()},
+        {Dock::left, pointer.x - visible.minX()},
+        {Dock::right, visible.maxX() - pointer.x},
+        {Dock::top, visible.maxY() - pointer.y},
+        {Dock::bottom, pointer.y - visible.minY()},
     }};
     double m = distances[0].second;
     for (const auto& d : distances)

@@ -13,7 +13,9 @@ namespace sv::Placement {
 inline constexpr double margin = 18;          // transparent margin around the card, every side
 inline constexpr double gap = 4;              // between the card and the visible area's edge
 inline constexpr double floatThreshold = 90;  // a drop farther than this from every edge floats
-inline constexpr double minScale = 0.5;
+// The bar shrinks as far as it must to fit its screen (the tools at its end must stay
+// reachable); this floor only keeps the factor positive on a visible area with no room at all.
+inline constexpr double minScale = 0.05;
 inline constexpr double scaleEpsilon = 0.001;
 
 // The panel's frame for a fitting size (margin included): pushed against the docked edge so the
@@ -26,9 +28,11 @@ Rect fit(Size fitting, const Rect& frame, const Rect& visible, Dock dock, bool c
 std::optional<double> scaleFor(bool collapsed, Size natural, bool horizontal, const Rect& visible,
                                double currentScale);
 
-// The side a dropped panel docks to: the nearest edge of `visible` within the threshold (ties
-// go left, right, top, bottom), otherwise floating.
-Dock dropSide(const Rect& frame, const Rect& visible);
+// The side a panel dropped with the pointer at `pointer` docks to: the edge of `visible` nearest
+// to the pointer within the threshold (ties go left, right, top, bottom), otherwise floating.
+// Measured from the pointer, not the card: a long bar sticks out past an edge the user never
+// aimed at.
+Dock dropSide(Point pointer, const Rect& visible);
 
 // Where a hover tip of `size` goes for a pointer at `mouse`: on the side away from the docked
 // edge, clamped into `visible` when there is a screen under the pointer.

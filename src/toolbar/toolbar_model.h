@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,12 @@ public:
     // Action id to shortcut text, as the settings store them; an empty text is no shortcut.
     const std::map<std::string, std::string>& shortcuts() const { return shortcuts_; }
 
-    // The label, then "  (shortcut)" when the action `id` has a shortcut.
+    // Actions whose shortcut does not work now (unparsable, taken, held by another program).
+    const std::set<std::string>& unavailable() const { return unavailable_; }
+
+    // The label, then "  (shortcut)" when the action `id` has a shortcut that works, or
+    // "  (shortcut unavailable)" when it has one that does not: a tip must not advertise a key
+    // that does nothing or runs another action.
     std::string tip(const std::string& label, const std::string& id) const;
 
     void setTool(Tool v) { assign(tool_, v); }
@@ -47,6 +53,7 @@ public:
     void setNatural(Size v) { assign(natural_, v); }
     // Published: the user can save new shortcuts while the toolbar is up.
     void setShortcuts(std::map<std::string, std::string> v) { assign(shortcuts_, std::move(v)); }
+    void setUnavailable(std::set<std::string> v) { assign(unavailable_, std::move(v)); }
     // Not published: set once at start-up, before any view reads it.
     void setPalette(std::vector<std::string> v) { palette_ = std::move(v); }
 
@@ -74,6 +81,7 @@ private:
     Size natural_{0, 0};
     std::vector<std::string> palette_;
     std::map<std::string, std::string> shortcuts_;
+    std::set<std::string> unavailable_;
 };
 
 }  // namespace sv

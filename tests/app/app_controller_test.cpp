@@ -228,6 +228,49 @@ TEST_F(Controller, TipAddsTheShortcut) {
     EXPECT_EQ(controller->tip("Quit Sketchveil", "quit"), "Quit Sketchveil");
 }
 
+// A tip, the tray and standard error must not advertise a key that does nothing or runs
+// another action: each kind of broken shortcut is named once and its tip says so.
+TEST_F(Controller, TipsAndStandardErrorTellWhichShortcutsDoNotWork) {
+    auto map = Settings::defaultHotkeys();
+    map["pen"] = "Ctrl+Shift+";           // no key
+    map["highlighter"] = "Ctrl+Shift+1";  // the pen's default: runs nothing of its own
+    map["eraser"] = "Ctrl+Shift+0";       // the cursor's, which comes first in the table
+    controller->setHotkeys(map);
+    hotkeys->refuse.push_back(*Hotkey::parse("Ctrl+Shift+Z"));  // held by another program
+    testing::internal::CaptureStderr();
+    started();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    const struct {
+        const char* id;
+        const char* label;
+        const char* tip;
+        const char* says;
+    } cases[] = {
+        {"pen", "Pen", "Pen  (shortcut unavailable)", "does not name one key"},
+        {"highlighter", "Highlighter", "Highlighter  (Ctrl+Shift+1)", nullptr},
+        {"eraser", "Eraser", "Eraser  (shortcut unavailable)", "already the shortcut of Cursor"},
+        {"undo", "Undo", "Undo  (shortcut unavailable)", "held by another program"},
+        {"redo", "Redo", "Redo  (Ctrl+Shift+Y)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(controller->tip(c.label, c.id), c.tip);
+        if (c.says) {
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        }
+    }
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = err.find("sketchveil: shortcut", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 3u) << err;
+
+    // Registering again finds the same problems: nothing new to say.
+    testing::internal::CaptureStderr();
+    controller->registerAll();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(Controller, CollapseTogglesAndSaves) {
     started();
     controller->collapse();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,17 @@ TEST_F(Bindings, UnregisterReleasesEveryHandleOnceAndKeepsTheRefusalsListed) {
     EXPECT_EQ(bindings.failed(), std::vector<std::string>{"Clear all"});
     EXPECT_EQ(bindings.idToAction(), (std::map<std::uint32_t, std::string>{
                                          {1, "pen"}, {2, "box"}, {3, "redo"}, {4, "arrow"}}));
+}
+
+TEST_F(Bindings, ASecondActionOnOneCombinationIsRefusedWithoutAsking) {
+    ShortcutBindings other(hotkeys);
+    other.registerAll({{"pen", "Pen", {}}, {"highlighter", "Highlighter", {}}},
+                      {{"pen", "Ctrl+Shift+P"}, {"highlighter", "ctrl + shift + p"}});
+    EXPECT_EQ(other.failed(), std::vector<std::string>{"Highlighter"});
+    EXPECT_EQ(other.unavailableIds(), std::set<std::string>{"highlighter"});
+    EXPECT_EQ(other.idToAction(), (std::map<std::uint32_t, std::string>{{1, "pen"}}));
+    ASSERT_EQ(other.problems().size(), 1u);
+    EXPECT_NE(other.problems()[0].find("already the shortcut of Pen"), std::string::npos);
 }
 
 TEST_F(Bindings, GoingAwayReleasesEveryHandle) {

@@ -97,9 +97,9 @@ TEST_F(ToolbarTest, DraggedNearTheRightEdgeItDocksThere) {
     ASSERT_EQ(savedText("dockSide"), "Left");
     const Rect card = cardOf(panel);
     const Pt grip = on(card, toolbar::grip);
-    // Dropped with the card 40 pixels short of the right edge and 100 below the top: the right
-    // edge is the nearest, and near enough to dock.
-    const int dx = (1920 - 40) - (card.x + card.w), dy = 100 - card.y;
+    // Dropped with the pointer 40 pixels short of the right edge and the card 100 below the top:
+    // the right edge is the nearest to the pointer, and near enough to dock.
+    const int dx = (1920 - 40) - grip.x, dy = 100 - card.y;
     dragByHand(x(), grip, {grip.x + dx, grip.y + dy});
 
     EXPECT_TRUE(eventually([&] {

@@ -1,5 +1,6 @@
 // Large and odd settings files. Each either decodes by the usual rules or counts as undecodable,
-// in which case loading gives the defaults, leaves the file alone and the first save keeps it as
+// in which case loading gives the defaults; a file that is not used exactly as it is (undecodable,
+// too large, or with members left out) is left alone by loading and the first save keeps it as
 // settings.json.bad. None may crash or hang: a watchdog names the case that never finishes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -86,12 +87,9 @@ const OddFile oddFiles[] = {
     {"5 MB palette",
      [] { return "{\"palette\":[" + repeated("\"#FF3B30\",", 499999) + "\"#000000\"]}"; },
      Outcome::decodes,
-     [](const Settings& s) {
-         ASSERT_EQ(s.palette.size(), 500000u);
-         EXPECT_EQ(s.palette.back(), "#000000");
-     }},
+     [](const Settings& s) { EXPECT_EQ(s.palette.size(), Settings::maxPaletteEntries); }},
     {"8 MB colour text", [] { return "{\"color\":\"" + repeated("A", 8 << 20) + "\"}"; },
-     Outcome::decodes, [](const Settings& s) { EXPECT_EQ(s.color.size(), std::size_t{8} << 20); }},
+     Outcome::decodes, [](const Settings& s) { EXPECT_EQ(s.color, Settings().color); }},
     {"4 MB of white space around an object",
      [] { return repeated(" \n\t\r", 1 << 19) + "{\"size\":5}" + repeated(" \n", 1 << 20); },
      Outcome::decodes, [](const Settings& s) { EXPECT_EQ(s.size, 5); }},
@@ -104,7 +102,7 @@ const OddFile oddFiles[] = {
      },
      Outcome::decodes,
      [](const Settings& s) {
-         EXPECT_EQ(s.hotkeys.size(), 100000u + 17u);
+         EXPECT_EQ(s.hotkeys.size(), Settings::maxUnknownHotkeys + 17u);
          EXPECT_EQ(s.hotkeys.at("pen"), "Alt+P");
      }},
     {"4 MB of random bytes", [] { return randomBytes(4 << 20); }, Outcome::undecodable},
@@ -132,7 +130,7 @@ const OddFile oddFiles[] = {
     {"largest double", [] { return QByteArray(R"({"floatY":1.7976931348623157e308})"); },
      Outcome::decodes, [](const Settings& s) { EXPECT_EQ(s.floatY, 1.7976931348623157e308); }},
     {"size 1e-400", [] { return QByteArray(R"({"size":1e-400})"); }, Outcome::either,
-     [](const Settings& s) { EXPECT_EQ(s.size, 0); }},
+     [](const Settings& s) { EXPECT_EQ(s.size, 3); }},
 
     // Invalid UTF-8 inside strings.
     {"lone continuation byte", [] { return QByteArray("{\"color\":\"#\x80\"}"); },
@@ -163,7 +161,7 @@ const OddFile oddFiles[] = {
          EXPECT_TRUE(s.hotkeys.at("pen") == "Alt+1" || s.hotkeys.at("pen") == "Alt+2");
      }},
     {"duplicate key of another type", [] { return QByteArray(R"({"size":5,"size":"big"})"); },
-     Outcome::either, [](const Settings& s) { EXPECT_EQ(s.size, 5); }},
+     Outcome::either, [](const Settings& s) { EXPECT_TRUE(s.size == 5 || s.size == 8); }},
 
     // Byte-order marks.
     {"UTF-8 BOM", [] { return QByteArray("\xEF\xBB\xBF{\"size\":5}"); }, Outcome::either,
@@ -188,7 +186,11 @@ TEST(SettingsOddFiles, DecodeByTheRulesOrAreKeptAsBad) {
         const QByteArray bytes = odd.bytes();
         config.write(config.settingsPath(), bytes);
 
-        const auto decoded = Settings::decode(bytes);
+        std::vector<std::string> problems;
+        const auto decoded = Settings::decode(bytes, &problems);
+        // A file larger than any the program writes is not read at all.
+        const bool read = bytes.size() <= SettingsFile::maxFileSize;
+        const bool keptAsBad = !decoded || !problems.empty() || !read;
         if (odd.outcome != Outcome::either) {
             EXPECT_EQ(decoded.has_value(), odd.outcome == Outcome::decodes);
         }
@@ -196,13 +198,13 @@ TEST(SettingsOddFiles, DecodeByTheRulesOrAreKeptAsBad) {
 
         SettingsFile file;
         Settings s = file.load();
-        EXPECT_EQ(s, decoded.value_or(Settings{}));
+        EXPECT_EQ(s, read ? decoded.value_or(Settings{}) : Settings{});
         EXPECT_TRUE(config.read(config.settingsPath()) == bytes) << "changed by loading";
 
         s.size = 16;
         ASSERT_TRUE(file.save(s));
         EXPECT_EQ(Settings::decode(config.read(config.settingsPath())), s);
-        if (decoded) {
+        if (!keptAsBad) {
             EXPECT_FALSE(QFileInfo::exists(config.settingsPath() + ".bad"));
         } else {
             EXPECT_TRUE(config.read(config.settingsPath() + ".bad") == bytes)

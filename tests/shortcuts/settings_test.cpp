@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <functional>
 
 #include "support/temp_config.h"
 
@@ -61,29 +63,114 @@ TEST(SettingsDecode, AcceptsEveryFieldOfItsType) {
     EXPECT_EQ(s->hotkeys.at("pen"), "Ctrl+P");
 }
 
-TEST(SettingsDecode, WrongTypeAnywhereFailsTheWhole) {
-    const char* bad[] = {
-        R"({"size":"8"})",
-        R"({"palette":["#FF0000",1]})",
-        R"({"palette":"#FF0000"})",
-        R"({"color":1})",
-        R"({"collapsed":0})",
-        R"({"floatX":true})",
-        R"({"hotkeys":{"pen":1}})",
-        R"({"hotkeys":["pen"]})",
-        R"({"dockSide":{}})",
-        R"({"palette":[null]})",
-        R"({"hotkeys":{"pen":null}})",
-        R"([])",
-        R"("text")",
-        R"(42)",
-        R"(null)",
-        "",
-        "{",
-        R"({"size":1e400})",
+// One unusable member must not cost the user every other setting: it keeps its default, the
+// rest of the file is taken, and the problem names the member.
+TEST(SettingsDecode, UnusableMemberKeepsItsDefaultAndTheRestIsTaken) {
+    const struct {
+        const char* member;
+        const char* json;
+    } cases[] = {
+        {"size", R"("size":"eleven")"},      {"palette", R"("palette":"#FF0000")"},
+        {"color", R"("color":1)"},           {"collapsed", R"("collapsed":0)"},
+        {"floatX", R"("floatX":true)"},      {"floatY", R"("floatY":"200")"},
+        {"hotkeys", R"("hotkeys":["pen"])"},
     };
-    for (const char* text : bad)
-        EXPECT_FALSE(Settings::decode(text)) << text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<std::string> problems;
+        const auto s = Settings::decode(
+            QByteArray(R"({"dockSide":"Top","hotkeys":{"undo":"Alt+U"},)") + c.json + "}",
+            &problems);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->dockSide, "Top");
+        if (std::string(c.member) != "hotkeys") {
+            EXPECT_EQ(s->hotkeys.at("undo"), "Alt+U");
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find('"' + std::string(c.member) + '"'), std::string::npos)
+            << problems[0];
+        Settings expected;
+        expected.dockSide = s->dockSide;
+        expected.hotkeys = s->hotkeys;
+        EXPECT_EQ(*s, expected);
+    }
+
+    // Inside a list or a map only the unusable entry goes.
+    std::vector<std::string> problems;
+    const auto s = Settings::decode(
+        R"({"palette":["#FF0000",1,null,"#00FF00"],"hotkeys":{"pen":1,"undo":"Alt+U"}})",
+        &problems);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->palette, (std::vector<std::string>{"#FF0000", "#00FF00"}));
+    EXPECT_EQ(s->hotkeys.at("pen"), "Ctrl+Shift+1");
+    EXPECT_EQ(s->hotkeys.at("undo"), "Alt+U");
+    EXPECT_EQ(problems.size(), 2u);
+}
+
+TEST(SettingsDecode, OnlyAnObjectDecodes) {
+    for (const char* text : {"[]", R"("text")", "42", "null", "", "{", "{\"size\":5,"}) {
+        std::vector<std::string> problems;
+        EXPECT_FALSE(Settings::decode(text, &problems)) << text;
+        EXPECT_EQ(problems.size(), 1u) << text;
+    }
+}
+
+TEST(SettingsDecode, SizeComesToTheNearestOfferedStep) {
+    const struct {
+        const char* json;
+        double size;
+        bool reported;
+    } cases[] = {
+        {"-5", 3, true},     {"0", 3, true},     {"1e6", 24, true},
+        {"10", 11, true},    {"9.5", 8, true},   {"8", 8, false},
+        {"24.0", 24, false}, {"null", 8, false}, {"\"big\"", 8, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> problems;
+        const auto s = Settings::decode(QByteArray(R"({"size":)") + c.json + "}", &problems);
+        ASSERT_TRUE(s) << c.json;
+        EXPECT_EQ(s->size, c.size) << c.json;
+        EXPECT_EQ(!problems.empty(), c.reported) << c.json;
+    }
+}
+
+// A file far larger than any the program writes must not turn into a toolbar of thousands of
+// swatches or texts of megabytes: what fits is taken, and the rest is reported.
+TEST(SettingsDecode, TakesWhatFitsTheBounds) {
+    QByteArray palette = "[";
+    for (int i = 0; i < 100000; ++i)
+        palette += "\"#" + QByteArray::number(i % 0x1000000, 16).rightJustified(6, '0') + "\",";
+    palette += "\"#000000\"]";
+    const QByteArray longText = "\"" + QByteArray(int(Settings::maxTextLength) + 1, 'A') + "\"";
+    QByteArray hotkeys = "{\"pen\":" + longText;
+    for (int i = 0; i < 1000; ++i)
+        hotkeys += ",\"id" + QByteArray::number(i) + "\":\"Alt+A\"";
+    hotkeys += ",\"undo\":\"Alt+U\"}";
+
+    std::vector<std::string> problems;
+    const auto s = Settings::decode(
+        "{\"palette\":" + palette + ",\"color\":" + longText + ",\"hotkeys\":" + hotkeys + "}",
+        &problems);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->palette.size(), Settings::maxPaletteEntries);
+    EXPECT_EQ(s->palette[1], "#000001");
+    EXPECT_EQ(s->color, Settings().color);
+    EXPECT_EQ(s->hotkeys.at("pen"), "Ctrl+Shift+1");
+    EXPECT_EQ(s->hotkeys.at("undo"), "Alt+U");  // a known action after the unknown ones
+    EXPECT_EQ(s->hotkeys.size(), 17u + Settings::maxUnknownHotkeys);
+    const std::string all = [&] {
+        std::string joined;
+        for (const auto& p : problems)
+            joined += p + '\n';
+        return joined;
+    }();
+    EXPECT_EQ(problems.size(), 4u) << all;
+    for (const char* member : {"\"palette\"", "\"color\"", "\"hotkeys\""})
+        EXPECT_NE(all.find(member), std::string::npos) << member << "\n" << all;
+
+    // What the bounds leave is stable: saving and reading again changes nothing.
+    const auto again = Settings::decode(*s->encode(), &problems);
+    EXPECT_EQ(again, s);
 }
 
 TEST(SettingsEncode, SortedPrettyAndRoundTrips) {
@@ -169,31 +256,89 @@ TEST_F(SettingsFileTest, DecodedFileIsNotRewrittenUntilTheFirstSave) {
 }
 
 TEST_F(SettingsFileTest, BadFileIsKeptBesideTheFirstSave) {
-    const QByteArray broken = R"({"hotkeys":{"pen":"Ctrl+Alt+P"},"size":"big"})";
-    config.write(config.settingsPath(), broken);
-    config.write(config.settingsPath() + ".bad", "older bad copy");
-    SettingsFile file;
-    Settings s = file.load();
-    EXPECT_EQ(s, Settings{});
-    EXPECT_EQ(config.read(config.settingsPath()), broken);  // untouched at start-up
+    const struct {
+        const char* what;
+        QByteArray text;
+        Settings loaded;
+    } cases[] = {
+        {"invalid JSON", R"({"hotkeys":{"pen":"Ctrl+Alt+P"},)", Settings{}},
+        {"a member of the wrong type", R"({"hotkeys":{"pen":"Ctrl+Alt+P"},"size":"big"})",
+         [] {
+             Settings s;
+             s.hotkeys["pen"] = "Ctrl+Alt+P";
+             return s;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        config.write(config.settingsPath(), c.text);
+        config.write(config.settingsPath() + ".bad", "older bad copy");
+        SettingsFile file;
+        testing::internal::CaptureStderr();
+        Settings s = file.load();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s, c.loaded);
+        EXPECT_EQ(config.read(config.settingsPath()), c.text);  // untouched at start-up
+        // One line, naming the file.
+        ASSERT_EQ(file.problems().size(), 1u);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(config.settingsPath().toStdString()), std::string::npos) << err;
 
-    s.color = "#000000";
-    ASSERT_TRUE(file.save(s));
-    EXPECT_EQ(config.read(config.settingsPath() + ".bad"), broken);
-    EXPECT_EQ(Settings::decode(config.read(config.settingsPath()))->color, "#000000");
+        s.color = "#000000";
+        ASSERT_TRUE(file.save(s));
+        EXPECT_EQ(config.read(config.settingsPath() + ".bad"), c.text);
+        EXPECT_EQ(Settings::decode(config.read(config.settingsPath()))->color, "#000000");
 
-    // Only the first save keeps a copy: later saves leave the .bad file alone.
-    s.color = "#FFFFFF";
-    ASSERT_TRUE(file.save(s));
-    EXPECT_EQ(config.read(config.settingsPath() + ".bad"), broken);
+        // Only the first save keeps a copy: later saves leave the .bad file alone.
+        s.color = "#FFFFFF";
+        ASSERT_TRUE(file.save(s));
+        EXPECT_EQ(config.read(config.settingsPath() + ".bad"), c.text);
+    }
+}
+
+// Each way the file can be unusable is one line on standard error that names it.
+TEST_F(SettingsFileTest, EveryUnusableFileIsReported) {
+    const QString p = config.settingsPath();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        {"a directory", [&] { config.write(p + "/inside", "x"); }, "directory"},
+        {"too large", [&] { config.write(p, QByteArray(SettingsFile::maxFileSize + 1, ' ')); },
+         "bytes"},
+        {"random bytes", [&] { config.write(p, QByteArray("\x93\x01{\xff", 4)); }, "JSON"},
+        {"a link to nothing", [&] { QFile::link(p + ".gone", p); }, "link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QFileInfo(p).absolutePath()).removeRecursively();
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        c.make();
+        SettingsFile file;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(file.load(), Settings{});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(err.find(p.toStdString()), std::string::npos) << err;
+    }
 }
 
 TEST_F(SettingsFileTest, UnwritableDirectoryKeepsTheOldFileAndReportsFailure) {
     // As root permissions do not stop writes, so put a regular file where a directory must be.
     config.write(config.home() + "/blocker", "not a directory");
     SettingsFile file(config.home() + "/blocker/Sketchveil/settings.json");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(file.load(), Settings{});  // the defaults, with no crash
     EXPECT_FALSE(file.save(Settings{}));
+    // Every change would be lost at the next start: said once, not at every save.
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.save(Settings{}));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
 
     // A failed write leaves the previous file whole.
     config.write(config.settingsPath(), R"({"size":5})");
@@ -294,12 +439,38 @@ TEST_F(SettingsFileTest, SaveLeavesNoTemporaryAndKeepsALinkALink) {
     ASSERT_TRUE(QFile::link(real, config.settingsPath()));
     SettingsFile file;
     Settings s = file.load();
-    s.size = 12;
+    s.size = 16;
     ASSERT_TRUE(file.save(s));
     EXPECT_TRUE(QFileInfo(config.settingsPath()).isSymLink());
-    EXPECT_EQ(Settings::decode(config.read(real))->size, 12);
+    EXPECT_EQ(Settings::decode(config.read(real))->size, 16);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
         << QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
+}
+
+// A settings file kept elsewhere (a dotfiles folder) through a link: the unusable text must
+// survive as a file of its own, not as a second link to the target the save then replaces.
+TEST_F(SettingsFileTest, UnusableLinkedFileIsKeptAsARealCopy) {
+    const QString dir = QFileInfo(config.settingsPath()).absolutePath();
+    QDir().mkpath(config.home() + "/dotfiles");
+    QDir().mkpath(dir);
+    const QString target = config.home() + "/dotfiles/sketchveil.json";
+    for (const QByteArray& broken : {QByteArray(R"({"size":5,)"), QByteArray("not json")}) {
+        SCOPED_TRACE(broken.toStdString());
+        QFile::remove(config.settingsPath() + ".bad");
+        QFile::remove(config.settingsPath());
+        config.write(target, broken);
+        ASSERT_TRUE(QFile::link(target, config.settingsPath()));
+
+        SettingsFile file;
+        Settings s = file.load();
+        s.color = "#000000";
+        ASSERT_TRUE(file.save(s));
+        const QFileInfo bad(config.settingsPath() + ".bad");
+        EXPECT_FALSE(bad.isSymLink());
+        EXPECT_EQ(config.read(bad.filePath()), broken);
+        EXPECT_TRUE(QFileInfo(config.settingsPath()).isSymLink());
+        EXPECT_EQ(Settings::decode(config.read(target))->color, "#000000");
+    }
 }
 
 }  // namespace

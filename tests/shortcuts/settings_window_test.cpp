@@ -149,6 +149,77 @@ TEST_F(SettingsWindowFlow, OpeningUnregistersClosingRegistersAgain) {
     EXPECT_EQ(hotkeys->active.size(), 17u);
 }
 
+// At twice the font resolution a 1080-pixel screen is 540 points tall, and an 800 by 600 one
+// 300: the window must fit, with the rows scrolling and every button on the screen.
+TEST_F(SettingsWindowFlow, FitsTheScreenWithItsButtonsReachable) {
+    controller->openSettings();
+    SettingsWindow* window = controller->settingsWindow();
+    ASSERT_TRUE(window);
+    const int usualWidth = window->width();
+    const struct {
+        const char* what;
+        QRect available;
+    } cases[] = {
+        {"1920x1080 at 2x", QRect(0, 0, 960, 540)},
+        {"800x600 at 2x", QRect(0, 0, 400, 300)},
+        {"second screen, short", QRect(1920, 100, 1280, 400)},
+        {"plenty of room", QRect(0, 0, 1920, 1080)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->fitTo(c.available);
+        QApplication::processEvents();
+        const QRect outer =
+            window->geometry().adjusted(0, -SettingsWindow::frameAllowance.height(), 0, 0);
+        EXPECT_TRUE(c.available.contains(outer)) << outer.y() << " " << outer.height();
+        EXPECT_LE(window->height(), 640);
+        EXPECT_LE(window->width(), usualWidth);
+        for (QPushButton* b :
+             {view()->resetButton(), view()->cancelButton(), view()->saveButton()}) {
+            const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(window->rect().contains(r)) << b->text().toStdString();
+        }
+    }
+}
+
+// The window must not present a key that does nothing as if it worked.
+TEST_F(SettingsWindowFlow, RowsSayWhichShortcutsDoNotWorkUntilTheyAreChanged) {
+    auto map = Settings::defaultHotkeys();
+    map["pen"] = "Ctrl+Shift+";
+    map["eraser"] = "Ctrl+Shift+0";  // the cursor's
+    hotkeys->refuse.push_back(*Hotkey::parse("Ctrl+Shift+Z"));
+    controller->setHotkeys(map);
+    controller->openSettings();
+    ASSERT_TRUE(controller->settingsWindow());
+    QApplication::processEvents();
+
+    const struct {
+        const char* id;
+        const char* says;  // null: no note
+    } cases[] = {
+        {"pen", "does not name one key"},
+        {"eraser", "already the shortcut of Cursor"},
+        {"undo", "held by another program"},
+        {"cursor", nullptr},
+        {"redo", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QLabel* note = view()->unavailableNote(c.id);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->isVisibleTo(view()), c.says != nullptr);
+        if (c.says) {
+            EXPECT_TRUE(note->text().contains(c.says)) << note->text().toStdString();
+        }
+    }
+    // A new key or a cleared row is no longer the one that failed.
+    view()->set("eraser", "Ctrl+Alt+E");
+    view()->clearRow("pen");
+    EXPECT_FALSE(view()->unavailableNote("eraser")->isVisibleTo(view()));
+    EXPECT_FALSE(view()->unavailableNote("pen")->isVisibleTo(view()));
+    EXPECT_TRUE(view()->unavailableNote("undo")->isVisibleTo(view()));
+}
+
 TEST_F(SettingsWindowFlow, SaveWritesTheDraftAndTheNewShortcutsWork) {
     controller->openSettings();
     view()->set("pen", "Ctrl+Shift+K");

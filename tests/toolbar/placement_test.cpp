@@ -39,7 +39,10 @@ TEST(PlacementScale, BarLengthAgainstTheScreen) {
         return Placement::scaleFor(false, natural, true, Rect{0, 0, width, 800}, current);
     };
     EXPECT_DOUBLE_EQ(*scale(408), 0.8);
-    EXPECT_DOUBLE_EQ(*scale(200), 0.5);
+    // Below half size too: a bar longer than the screen would put its last tools off it.
+    EXPECT_DOUBLE_EQ(*scale(200), 192.0 / 500.0);
+    EXPECT_DOUBLE_EQ(*Placement::scaleFor(false, {60, 2364}, false, Rect{0, 0, 10, 608}, 1.0),
+                     0.25);
     EXPECT_EQ(scale(2000), std::nullopt);         // already 1
     EXPECT_EQ(scale(408, 0.8005), std::nullopt);  // within 0.001: kept
     EXPECT_DOUBLE_EQ(*scale(2000, 0.8), 1.0);
@@ -51,28 +54,28 @@ TEST(PlacementScale, BarLengthAgainstTheScreen) {
     EXPECT_EQ(Placement::scaleFor(true, natural, true, Rect{0, 0, 200, 800}, 1.0), std::nullopt);
 }
 
-TEST(PlacementDrop, NearestEdgeWithinNinetyPoints) {
+// Measured from where the pointer let go, so a bar as tall as the screen, dragged by its grip to
+// the middle of the right edge, docks right rather than where its far end sticks out.
+TEST(PlacementDrop, NearestEdgeToThePointerWithinNinetyPoints) {
     const Rect v{0, 0, 1000, 800};
-    // Card = panel inset by 18; the distances below are the card's.
-    auto panel = [](double cardX, double cardY, double w = 100, double h = 100) {
-        return Rect{cardX - 18, cardY - 18, w + 36, h + 36};
-    };
     struct Case {
         const char* name;
-        Rect frame;
+        Point pointer;
         Dock expected;
     } cases[] = {
-        {"left at 90", panel(90, 400), Dock::left},
-        {"floats at 90.5", panel(90.5, 400), Dock::floating},
-        {"right beyond the edge", panel(950, 400), Dock::right},
-        {"left and top tie", panel(20, 680), Dock::left},
-        {"right and bottom tie", panel(880, 20), Dock::right},
-        {"below the bottom edge", panel(5, -10), Dock::bottom},
-        {"top", panel(500, 690), Dock::top},
-        {"far from everything", panel(400, 300), Dock::floating},
+        {"left at 90", {90, 400}, Dock::left},
+        {"floats at 90.5", {90.5, 400}, Dock::floating},
+        {"middle of the right edge", {995, 400}, Dock::right},
+        {"beyond the right edge", {1050, 400}, Dock::right},
+        {"left and top tie", {20, 780}, Dock::left},
+        {"right and bottom tie", {980, 20}, Dock::right},
+        {"below the bottom edge", {500, -10}, Dock::bottom},
+        {"top", {500, 790}, Dock::top},
+        {"the centre", {500, 400}, Dock::floating},
+        {"just inside the 90-point band", {500, 709}, Dock::floating},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Placement::dropSide(c.frame, v), c.expected) << c.name;
+        EXPECT_EQ(Placement::dropSide(c.pointer, v), c.expected) << c.name;
 }
 
 TEST(PlacementTip, SideAwayFromTheDockAndClamped) {
