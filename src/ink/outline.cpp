@@ -89,7 +89,68 @@ std::vector<Sample> centreLine(std::span<const Point> pts, std::span<const doubl
     return out;
 }
 
-std::optional<std::array<Point, 4>> band(const Sample& a, const Sample& b) {
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// The angle between two points of a disc's edge, as seen from its centre, that keeps the chord
+// within `flatness` of the arc.
+double arcStep(double radius) {
+    if (radius <= flatness) return pi / 2;
+    return 2 * std::acos(1 - flatness / radius);
+}
+
+void finish(Polygons& out, std::size_t begin) {
+    double area = 0;
+    const std::size_t n = out.points.size() - begin;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point p = out.points[begin + i], r = out.points[begin + (i + 1) % n];
+        area += p.x * r.y - r.x * p.y;
+    }
+    if (area < 0)
+        std::reverse(out.points.begin() + static_cast<std::ptrdiff_t>(begin), out.points.end());
+    out.ends.push_back(out.points.size());
+}
+
+void disc(Polygons& out, const Sample& s) {
+    const double r = s.width / 2;
+    if (r <= 0) return;
+    const std::size_t begin = out.points.size();
+    const int n = std::max(8, static_cast<int>(std::ceil(2 * pi / arcStep(r))));
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * i / n;
+        out.points.push_back(s.at + Point{std::cos(a), std::sin(a)} * r);
+    }
+    finish(out, begin);
+}
+
+// The wedge of the disc at `c` between its edge points `from` and `to`, the short way round.
+void wedge(Polygons& out, Point c, double r, Point from, Point to) {
+    const double a0 = std::atan2(from.y - c.y, from.x - c.x);
+    double sweep = std::atan2(to.y - c.y, to.x - c.x) - a0;
+    while (sweep > pi)
+        sweep -= 2 * pi;
+    while (sweep < -pi)
+        sweep += 2 * pi;
+    if (std::abs(sweep) < 1e-9) return;
+    const std::size_t begin = out.points.size();
+    out.points.push_back(c);
+    out.points.push_back(from);
+    const int n = static_cast<int>(std::ceil(std::abs(sweep) / arcStep(r)));
+    for (int i = 1; i < n; ++i) {
+        const double a = a0 + sweep * i / n;
+        out.points.push_back(c + Point{std::cos(a), std::sin(a)} * r);
+    }
+    out.points.push_back(to);
+    finish(out, begin);
+}
+
+// A band's corners before they are put in order: the left and right tangent points on each disc.
+struct Tangents {
+    Point leftA, leftB, rightB, rightA;
+};
+
+std::optional<Tangents> tangents(const Sample& a, const Sample& b) {
     const double ra = a.width / 2, rb = b.width / 2;
     const Point d = b.at - a.at;
     const double len = length(d);
@@ -100,17 +161,63 @@ std::optional<std::array<Point, 4>> band(const Sample& a, const Sample& b) {
     // the difference of the radii.
     const double c = (ra - rb) / len, s = std::sqrt(1 - c * c);
     const Point left = u * c + n * s, right = u * c - n * s;
-    std::array<Point, 4> q{a.at + left * ra, b.at + left * rb, b.at + right * rb,
-                           a.at + right * ra};
-    // Shoelace sum; with y down, a circle run from its right-most point toward smaller y gives
-    // a negative one.
+    return Tangents{a.at + left * ra, b.at + left * rb, b.at + right * rb, a.at + right * ra};
+}
+
+// Beyond this turn at a joint, the whole disc is drawn there: the wedges the short way round
+// could miss the far side of a turn back.
+constexpr double sharpTurn = pi / 2;
+
+}  // namespace
+
+std::optional<std::array<Point, 4>> band(const Sample& a, const Sample& b) {
+    const auto t = tangents(a, b);
+    if (!t) return std::nullopt;
+    std::array<Point, 4> q{t->leftA, t->leftB, t->rightB, t->rightA};
+    // Shoelace sum; a circle run from its right-most point toward larger y gives a positive one.
     double area = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         const Point p = q[i], r = q[(i + 1) % 4];
         area += p.x * r.y - r.x * p.y;
     }
-    if (area > 0) std::swap(q[1], q[3]);
+    if (area < 0) std::swap(q[1], q[3]);
     return q;
+}
+
+Polygons pieces(const std::vector<Sample>& samples) {
+    Polygons out;
+    out.points.reserve(samples.size() * 8);
+    const std::size_t n = samples.size();
+    std::vector<std::optional<Tangents>> bands(n);  // bands[i]: from sample i - 1 to i
+    for (std::size_t i = 1; i < n; ++i) {
+        if (samples[i].joined) bands[i] = tangents(samples[i - 1], samples[i]);
+        if (!bands[i]) continue;
+        const std::size_t begin = out.points.size();
+        out.points.insert(out.points.end(),
+                          {bands[i]->leftA, bands[i]->leftB, bands[i]->rightB, bands[i]->rightA});
+        finish(out, begin);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Sample& s = samples[i];
+        const bool in = i > 0 && samples[i].joined;
+        const bool on = i + 1 < n && samples[i + 1].joined;
+        const auto& before = in ? bands[i] : std::nullopt;
+        const auto& after = on ? bands[i + 1] : std::nullopt;
+        // Ends of runs, and samples a band could not reach, are whole discs.
+        if (!before || !after) {
+            disc(out, s);
+            continue;
+        }
+        const Point d1 = s.at - samples[i - 1].at, d2 = samples[i + 1].at - s.at;
+        const double turn = std::abs(std::atan2(d1.x * d2.y - d1.y * d2.x, dot(d1, d2)));
+        if (turn > sharpTurn) {
+            disc(out, s);
+            continue;
+        }
+        wedge(out, s.at, s.width / 2, before->leftB, after->leftA);
+        wedge(out, s.at, s.width / 2, before->rightB, after->rightA);
+    }
+    return out;
 }
 
 }  // namespace sv::Outline

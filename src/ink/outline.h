@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,8 +29,21 @@ std::vector<Sample> centreLine(std::span<const Point> points, std::span<const do
 
 // The band between the discs of two samples, as the four points where their common tangents
 // touch them: with the two discs, it covers the hull of the discs. Its corners run the same way
-// round as a circle that starts at its right-most point and heads toward smaller y. Nothing when
-// one disc holds the other.
+// round as a circle that starts at its right-most point and heads toward larger y (as Qt's
+// ellipses do), so that filled together by the winding rule they add up and never cancel.
+// Nothing when one disc holds the other.
 std::optional<std::array<Point, 4>> band(const Sample& a, const Sample& b);
+
+// The outline of a centre line as convex polygons to be filled together by the winding rule, all
+// running the same way round as band() (no piece cancels another): the band between each two
+// joined samples, a round cap at both ends of every run, and at each joint the wedges of its disc
+// that the two bands leave open (the whole disc where the line turns sharply or one disc holds
+// its neighbour). Pieces meet along their edges rather than overlap there, so the anti-aliased
+// edge of the outline is that of one shape.
+struct Polygons {
+    std::vector<Point> points;
+    std::vector<std::size_t> ends;  // one past the last point of each polygon
+};
+Polygons pieces(const std::vector<Sample>& samples);
 
 }  // namespace sv::Outline

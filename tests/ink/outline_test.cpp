@@ -17,23 +17,20 @@ using Widths = std::vector<double>;
 
 const Rgb blue{0, 0, 1, 1};
 
-// Whether `p` lies inside the outline the samples describe: the disc of every sample and the
-// band of every joined pair.
+// Whether `p` lies inside the outline drawn from the samples: inside any of its pieces.
 bool inside(const std::vector<Outline::Sample>& samples, Point p) {
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (distance(p, samples[i].at) <= samples[i].width / 2) return true;
-        if (i > 0 && samples[i].joined) {
-            const auto q = Outline::band(samples[i - 1], samples[i]);
-            if (!q) continue;
-            // Inside a convex quad: on the same side of all four edges.
-            int sides = 0;
-            for (std::size_t k = 0; k < 4; ++k) {
-                const Point a = (*q)[k], b = (*q)[(k + 1) % 4];
-                const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-                sides += cross < 0 ? -1 : 1;
-            }
-            if (sides == 4 || sides == -4) return true;
+    const Outline::Polygons polygons = Outline::pieces(samples);
+    std::size_t begin = 0;
+    for (std::size_t end : polygons.ends) {
+        // Inside a convex polygon that runs the positive way: left of no edge.
+        bool in = true;
+        for (std::size_t k = begin; k < end && in; ++k) {
+            const Point a = polygons.points[k];
+            const Point b = polygons.points[k + 1 < end ? k + 1 : begin];
+            in = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) >= 0;
         }
+        if (in) return true;
+        begin = end;
     }
     return false;
 }
@@ -175,7 +172,7 @@ TEST(OutlineBand, TouchesBothDiscsAndTurnsOneWay) {
             const double onB = std::abs(distance(p, c.b.at) - c.b.width / 2);
             EXPECT_LT(std::min(onA, onB), 1e-9);
         }
-        EXPECT_LT(area, 0);
+        EXPECT_GT(area, 0);
     }
 }
 
