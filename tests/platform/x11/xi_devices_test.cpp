@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/x11/input_connection.h"
+
 namespace sv {
 namespace {
 
@@ -34,6 +39,73 @@ TEST(XiDevices, PressureIsNormalisedToItsRange) {
     EXPECT_EQ(axis.normalised(1200), 1);
     EXPECT_EQ(axis.normalised(-5), 0);
     EXPECT_EQ((PressureAxis{4, 5, 5}.normalised(5)), 1);  // a range of nothing: firm
+}
+
+PointerEvent event(PointerEvent::Source source, PointerEvent::Kind kind, std::uint32_t time,
+                   QPoint root) {
+    PointerEvent e;
+    e.source = source;
+    e.kind = kind;
+    e.time = time;
+    e.root = root;
+    e.rootX = root.x();
+    e.rootY = root.y();
+    return e;
+}
+
+// The server sends a pen's move twice, once with its data and once as the core pointer's: the
+// core one goes, and lends the pen's its position, which the pen's own reports a move late.
+TEST(XiDevices, CoreDuplicatesOfPenAndTouchEventsGo) {
+    using S = PointerEvent::Source;
+    using K = PointerEvent::Kind;
+    struct Case {
+        std::string name;
+        std::vector<PointerEvent> batch;
+        std::vector<S> kept;
+        QPoint penAt;  // where the first pen event ends up
+    } cases[] = {
+        {"pen move and its core move",
+         {event(S::pen, K::motion, 10, {300, 500}), event(S::mouse, K::motion, 10, {340, 500})},
+         {S::pen},
+         {340, 500}},
+        {"mouse alone", {event(S::mouse, K::press, 10, {1, 1})}, {S::mouse}, {}},
+        {"another time is the mouse's",
+         {event(S::pen, K::motion, 10, {300, 500}), event(S::mouse, K::motion, 11, {340, 500})},
+         {S::pen, S::mouse},
+         {300, 500}},
+        {"another kind is the mouse's",
+         {event(S::eraser, K::press, 10, {300, 500}), event(S::mouse, K::motion, 10, {300, 500})},
+         {S::eraser, S::mouse},
+         {300, 500}},
+        {"one core event for one pen event",
+         {event(S::pen, K::motion, 10, {1, 1}), event(S::mouse, K::motion, 10, {2, 2}),
+          event(S::mouse, K::motion, 10, {3, 3})},
+         {S::pen, S::mouse},
+         {2, 2}},
+        {"a finger keeps its own position",
+         {event(S::touch, K::press, 10, {50, 60}), event(S::mouse, K::press, 10, {51, 61})},
+         {S::touch},
+         {}},
+    };
+    for (Case& c : cases) {
+        mergeCoreDuplicates(c.batch);
+        std::vector<S> kept;
+        for (const PointerEvent& e : c.batch)
+            kept.push_back(e.source);
+        EXPECT_EQ(kept, c.kept) << c.name;
+        for (const PointerEvent& e : c.batch) {
+            if (e.source == S::pen || e.source == S::eraser) {
+                EXPECT_EQ(e.root, c.penAt) << c.name;
+                EXPECT_EQ(e.rootX, c.penAt.x()) << c.name;
+                break;
+            }
+        }
+    }
+    // A finger keeps where it touched.
+    std::vector<PointerEvent> touch{event(S::touch, K::press, 10, {50, 60}),
+                                    event(S::mouse, K::press, 10, {51, 61})};
+    mergeCoreDuplicates(touch);
+    EXPECT_EQ(touch.at(0).root, QPoint(50, 60));
 }
 
 }  // namespace
