@@ -68,7 +68,7 @@ std::vector<Sample> centreLine(std::span<const Point> pts, std::span<const doubl
     const double widest = *std::max_element(widths.begin(), widths.end());
     Builder b{out, near, widest / 2 + 1};
     if (pts.size() == 1) {
-        if (b.reaches({pts[0]})) out.push_back({pts[0], widths[0], false});
+        if (b.reaches({pts[0]})) out.push_back({pts[0], widths[0], false, true});
         return out;
     }
     if (smooth && pts.size() >= 3) {
@@ -85,6 +85,11 @@ std::vector<Sample> centreLine(std::span<const Point> pts, std::span<const doubl
     } else {
         for (std::size_t k = 1; k < pts.size(); ++k)
             b.line(pts[k - 1], widths[k - 1], pts[k], widths[k]);
+    }
+    if (!out.empty()) {
+        if (out.front().at == pts.front() && out.front().width == widths.front())
+            out.front().end = true;
+        if (out.back().at == pts.back() && out.back().width == widths.back()) out.back().end = true;
     }
     return out;
 }
@@ -203,9 +208,11 @@ Polygons pieces(const std::vector<Sample>& samples) {
         const bool on = i + 1 < n && samples[i + 1].joined;
         const auto& before = in ? bands[i] : std::nullopt;
         const auto& after = on ? bands[i + 1] : std::nullopt;
-        // Ends of runs, and samples a band could not reach, are whole discs.
+        // The stroke's ends, and samples a band could not reach, are whole discs; the ends of
+        // runs cut short by `near` need nothing.
         if (!before || !after) {
-            disc(out, s);
+            const bool cut = (before || !in) && (after || !on);
+            if (s.end || !cut) disc(out, s);
             continue;
         }
         const Point d1 = s.at - samples[i - 1].at, d2 = samples[i + 1].at - s.at;
@@ -214,8 +221,13 @@ Polygons pieces(const std::vector<Sample>& samples) {
             disc(out, s);
             continue;
         }
-        wedge(out, s.at, s.width / 2, before->leftB, after->leftA);
-        wedge(out, s.at, s.width / 2, before->rightB, after->rightA);
+        // Only the outer side of a turn is open: on the inner side each band covers the other's
+        // end. A turn toward the left tangents opens the right side.
+        if (d1.x * d2.y - d1.y * d2.x > 0) {
+            wedge(out, s.at, s.width / 2, before->rightB, after->rightA);
+        } else {
+            wedge(out, s.at, s.width / 2, before->leftB, after->leftA);
+        }
     }
     return out;
 }

@@ -17,6 +17,9 @@ struct Sample {
     // Whether the band from the previous sample to this one belongs to the outline; false at
     // the first sample and after pieces that were left out.
     bool joined = false;
+    // The first or last point of the stroke, which gets a round cap. Where pieces were left out
+    // the outline needs none: the pieces left out, which end there, are too far to matter.
+    bool end = false;
 };
 
 // The centre line of a stroke with a width per point, as it is drawn: through the midpoints of
@@ -36,10 +39,10 @@ std::optional<std::array<Point, 4>> band(const Sample& a, const Sample& b);
 
 // The outline of a centre line as convex polygons to be filled together by the winding rule, all
 // running the same way round as band() (no piece cancels another): the band between each two
-// joined samples, a round cap at both ends of every run, and at each joint the wedges of its disc
-// that the two bands leave open (the whole disc where the line turns sharply or one disc holds
-// its neighbour). Pieces meet along their edges rather than overlap there, so the anti-aliased
-// edge of the outline is that of one shape.
+// joined samples, a round cap at both ends of every run, and at each joint the wedge of its disc
+// that the two bands leave open on the outer side of the turn (the whole disc where the line
+// turns sharply or one disc holds its neighbour). Pieces meet along their edges rather than overlap
+// there, so the anti-aliased edge of the outline is that of one shape.
 struct Polygons {
     std::vector<Point> points;
     std::vector<std::size_t> ends;  // one past the last point of each polygon
