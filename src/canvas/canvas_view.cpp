@@ -71,6 +71,7 @@ void CanvasView::setTool(Tool tool) {
 void CanvasView::endGesture() {
     if (leftDown_) {
         leftDown_ = false;
+        tabletDown_ = false;
         release(mouse_, mouse_.pointer);
         mouse_.eraserEnd = false;
     }
@@ -138,7 +139,7 @@ void CanvasView::record() {
 // ---- input -----------------------------------------------------------------------------------
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || tabletDown_) {
         event->ignore();
         return;
     }
@@ -150,13 +151,14 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
-    if (!leftDown_) return;
+    // A pen's moves may also come as the pointer's, without pressure: the pen's own count.
+    if (!leftDown_ || tabletDown_) return;
     mouse_.pointer = toPoint(event->position());
     drag(mouse_, mouse_.pointer);
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !leftDown_) {
+    if (event->button() != Qt::LeftButton || !leftDown_ || tabletDown_) {
         event->ignore();
         return;
     }
@@ -213,6 +215,7 @@ void CanvasView::tabletEvent(QTabletEvent* event) {
         case QEvent::TabletPress:
             if (event->button() != Qt::LeftButton || leftDown_) return;
             leftDown_ = true;
+            tabletDown_ = true;
             mouse_.eraserEnd = event->pointerType() == QPointingDevice::PointerType::Eraser;
             mouse_.pressure = usesPressure;
             mouse_.pointer = p;
@@ -226,6 +229,7 @@ void CanvasView::tabletEvent(QTabletEvent* event) {
         case QEvent::TabletRelease:
             if (event->button() != Qt::LeftButton || !leftDown_) return;
             leftDown_ = false;
+            tabletDown_ = false;
             mouse_.pointer = p;
             release(mouse_, p);
             mouse_.eraserEnd = false;

@@ -188,6 +188,7 @@ private:
     History<Stroke> history_;
     Gesture mouse_;  // the mouse's or pen's
     bool leftDown_ = false;
+    bool tabletDown_ = false;         // the press was a pen's
     std::map<int, Gesture> touches_;  // by touch point id
     PalmRejection palm_;
 

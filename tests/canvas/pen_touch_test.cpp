@@ -227,6 +227,21 @@ TEST_F(PenCanvas, EraserEndErasesWholeStrokesWithoutChangingTheTool) {
     EXPECT_EQ(view.strokes().size(), 2u);  // the erased stroke is back
 }
 
+// The window system may also send a pen's moves as the pointer's, without pressure: they neither
+// add points of full width nor start a stroke of their own.
+TEST_F(PenCanvas, PointerEventsDuringAPenStrokeAreIgnored) {
+    view.setPenSize(8);
+    pen.press({10, 10}, 0);
+    mouse.press({10, 10});
+    pen.move({20, 10}, 0);
+    mouse.move({30, 10});
+    pen.move({40, 10}, 0);
+    mouse.release({40, 10});
+    pen.release({40, 10});
+    ASSERT_EQ(view.strokes().size(), 1u);
+    EXPECT_EQ(view.strokes()[0].widths(), (std::vector<double>{2, 2, 2}));
+}
+
 TEST_F(PenCanvas, ToolChangeDuringTheEraserEndKeepsErasing) {
     mouse.drag({{20, 50}, {200, 50}});
     mouse.drag({{20, 150}, {200, 150}});
