@@ -1,12 +1,15 @@
 // Cost of drawing on a full-HD canvas: one pen drag event with its share of the frame's repaint,
-// on an empty canvas and over 5,000 committed strokes, translucent and shaped to its ink (as
-// without a compositing manager); an undo that repaints part of the cached layer of 5,000
-// strokes; the undo of a clear of 5,000 strokes; and the shape of a screen full of ink.
+// from the mouse and from a pen with pressure, on an empty canvas and over 5,000 committed
+// strokes, translucent and shaped to its ink (as without a compositing manager); an undo that
+// repaints part of the cached layer of 5,000 strokes; the undo of a clear of 5,000 strokes; and
+// the shape of a screen full of ink.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
+#include <QTabletEvent>
 #include <cmath>
 #include <memory>
 
@@ -45,6 +48,17 @@ void send(QWidget& w, QEvent::Type type, QPointF p, Qt::MouseButtons buttons) {
     QApplication::sendEvent(&w, &e);
 }
 
+// A pen with pressure, sending as the mouse above does; the pressure swells and fades.
+void sendPen(QWidget& w, QEvent::Type type, QPointF p, Qt::MouseButtons buttons, int i) {
+    static QPointingDevice pen(
+        "Bench Pen", 4242, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    const double pressure = 0.55 + 0.45 * std::sin(i / 25.0);
+    QTabletEvent e(type, &pen, p, w.mapToGlobal(p), pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
+                   type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton, buttons);
+    QApplication::sendEvent(&w, &e);
+}
+
 // Where the pointer is at motion event i: a handwriting-like wave moving right 3 points per
 // event, or (zigzag) a spike of 80 points at every event, the worst case for smoothing.
 QPointF motion(int i, bool zigzag) {
@@ -55,7 +69,7 @@ QPointF motion(int i, bool zigzag) {
 
 // Each iteration: one motion event of a long pen stroke and its share of the repaints, with a
 // frame every `range(1)` events (16: a 1,000 Hz mouse on a 60 Hz screen; 1: a paint per event).
-void penDrag(benchmark::State& state, bool zigzag, bool shaped = false) {
+void penDrag(benchmark::State& state, bool zigzag, bool shaped = false, bool pressure = false) {
     CanvasView view;
     if (shaped) {
         view.setAttribute(Qt::WA_TranslucentBackground);
@@ -69,30 +83,56 @@ void penDrag(benchmark::State& state, bool zigzag, bool shaped = false) {
     const int eventsPerFrame = static_cast<int>(state.range(1));
     showFilled(view, static_cast<int>(state.range(0)));
     view.repaint();
-    send(view, QEvent::MouseButtonPress, {100, 540}, Qt::LeftButton);
+    auto down = [&](QPointF p, int i) {
+        if (pressure) {
+            sendPen(view, QEvent::TabletPress, p, Qt::LeftButton, i);
+        } else {
+            send(view, QEvent::MouseButtonPress, p, Qt::LeftButton);
+        }
+    };
+    auto up = [&](QPointF p, int i) {
+        if (pressure) {
+            sendPen(view, QEvent::TabletRelease, p, Qt::NoButton, i);
+        } else {
+            send(view, QEvent::MouseButtonRelease, p, Qt::NoButton);
+        }
+    };
+    down({100, 540}, 0);
     clock.advance(frame);
     int i = 0;
     for (auto _ : state) {
         ++i;
         const QPointF p = motion(i, zigzag);
-        send(view, QEvent::MouseMove, p, Qt::LeftButton);
+        if (pressure) {
+            sendPen(view, QEvent::TabletMove, p, Qt::LeftButton, i);
+        } else {
+            send(view, QEvent::MouseMove, p, Qt::LeftButton);
+        }
         if (i % eventsPerFrame == 0) clock.advance(frame);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
         if (i % 1700 == 0) {
             state.PauseTiming();
-            send(view, QEvent::MouseButtonRelease, p, Qt::NoButton);
+            up(p, i);
             view.undo();
-            send(view, QEvent::MouseButtonPress, {100, 540}, Qt::LeftButton);
+            down({100, 540}, i);
             clock.advance(frame);
             QApplication::processEvents();
             state.ResumeTiming();
         }
     }
-    send(view, QEvent::MouseButtonRelease, {100, 540}, Qt::NoButton);
+    up({100, 540}, i);
 }
 void BM_PenDragEvent(benchmark::State& state) {
     penDrag(state, false);
+}
+// The same drag from a pen with pressure: its stroke has a width per point and is a filled
+// outline. Against BM_PenDragEvent, the cost of pressure.
+void BM_PressureDragEvent(benchmark::State& state) {
+    penDrag(state, false, false, true);
+}
+void BM_PressureDragEventZigZag(benchmark::State& state) {
+    penDrag(state, true, false, true);
 }
 void BM_PenDragEventZigZag(benchmark::State& state) {
     penDrag(state, true);
@@ -110,6 +150,14 @@ BENCHMARK(BM_PenDragEvent)
     ->ArgsProduct({{0, 5000}, {1, 16}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PenDragEventZigZag)
+    ->ArgNames({"strokes", "eventsPerFrame"})
+    ->ArgsProduct({{0, 5000}, {1, 16}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PressureDragEvent)
+    ->ArgNames({"strokes", "eventsPerFrame"})
+    ->ArgsProduct({{0, 5000}, {1, 16}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PressureDragEventZigZag)
     ->ArgNames({"strokes", "eventsPerFrame"})
     ->ArgsProduct({{0, 5000}, {1, 16}})
     ->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabletEvent>
+#include <QTouchEvent>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -21,6 +23,8 @@ namespace {
 
 constexpr double minFreehandStep = 1.5;
 constexpr double minShapeSize = 3.0;
+// The width of the lightest pen stroke, as a share of the size: still a visible line.
+constexpr double lightestShare = 0.25;
 
 // What a frame paints of the area marked since the last one. The pieces a drag marks overlap
 // along its path; each rectangle costs a fill, a copy, a transfer to the server and a composite of
@@ -46,17 +50,18 @@ CanvasView::CanvasView(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     refreshCursor();
 }
 
 void CanvasView::setTool(Tool tool) {
     if (tool == tool_) return;
-    if (leftDown_) {
+    if (leftDown_ && !mouse_.eraserEnd) {
         // The old tool's gesture ends here; the new tool starts where the pointer is, never
         // from a point the user did not press.
-        release(pointer_);
+        release(mouse_, mouse_.pointer);
         tool_ = tool;
-        press(pointer_);
+        press(mouse_, mouse_.pointer);
     } else {
         tool_ = tool;
     }
@@ -64,9 +69,30 @@ void CanvasView::setTool(Tool tool) {
 }
 
 void CanvasView::endGesture() {
-    if (!leftDown_) return;
-    leftDown_ = false;
-    release(pointer_);
+    if (leftDown_) {
+        leftDown_ = false;
+        tabletDown_ = false;
+        release(mouse_, mouse_.pointer);
+        mouse_.eraserEnd = false;
+    }
+    while (!touches_.empty()) {
+        Gesture g = std::move(touches_.begin()->second);
+        palm_.touchEnded(touches_.begin()->first);
+        touches_.erase(touches_.begin());
+        release(g, g.pointer);
+    }
+}
+
+double CanvasView::pressureWidth(double pressure) const {
+    const double p = std::clamp(pressure, 0.0, 1.0);
+    return size_ * (lightestShare + (1 - lightestShare) * p);
+}
+
+std::size_t CanvasView::liveCount() const {
+    std::size_t n = mouse_.live ? 1 : 0;
+    for (const auto& [id, g] : touches_)
+        n += g.live ? 1 : 0;
+    return n;
 }
 
 void CanvasView::hideEvent(QHideEvent* event) {
@@ -113,112 +139,268 @@ void CanvasView::record() {
 // ---- input -----------------------------------------------------------------------------------
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || tabletDown_) {
         event->ignore();
         return;
     }
     leftDown_ = true;
-    pointer_ = toPoint(event->position());
-    press(pointer_);
+    mouse_.eraserEnd = false;
+    mouse_.pressure = false;
+    mouse_.pointer = toPoint(event->position());
+    press(mouse_, mouse_.pointer);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
-    if (!leftDown_) return;
-    pointer_ = toPoint(event->position());
-    drag(pointer_);
+    // A pen's moves may also come as the pointer's, without pressure: the pen's own count.
+    if (!leftDown_ || tabletDown_) return;
+    mouse_.pointer = toPoint(event->position());
+    drag(mouse_, mouse_.pointer);
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !leftDown_) {
+    if (event->button() != Qt::LeftButton || !leftDown_ || tabletDown_) {
         event->ignore();
         return;
     }
     leftDown_ = false;
-    pointer_ = toPoint(event->position());
-    release(pointer_);
+    mouse_.pointer = toPoint(event->position());
+    release(mouse_, mouse_.pointer);
+}
+
+bool CanvasView::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            touchEvent(static_cast<QTouchEvent*>(event));
+            return true;
+        case QEvent::TouchCancel:
+            // The touches were taken away (a gesture of the desktop's): nothing of them stays.
+            for (auto it = touches_.begin(); it != touches_.end();)
+                cancelTouch((it++)->first);
+            event->accept();
+            return true;
+        case QEvent::TabletEnterProximity:
+        case QEvent::TabletLeaveProximity:
+            penProximity(event->type() == QEvent::TabletEnterProximity);
+            event->accept();
+            return true;
+        case QEvent::TabletMove:
+            // Hovering: the pen is near, and nothing draws (QWidget drops hover moves unless
+            // tablet tracking is on).
+            if (static_cast<QTabletEvent*>(event)->buttons() == Qt::NoButton) {
+                if (!palm_.penNear()) penProximity(true);
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
+}
+
+// A pen draws as the mouse does, with the tip only: barrel buttons never draw. The eraser end
+// erases whole strokes for its gesture without changing the tool.
+void CanvasView::tabletEvent(QTabletEvent* event) {
+    // Accepted, so that no mouse event is made from it as well.
+    event->accept();
+    if (!palm_.penNear()) penProximity(true);
+    const Point p = toPoint(event->position());
+    const bool usesPressure =
+        event->pointingDevice() &&
+        event->pointingDevice()->capabilities().testFlag(QInputDevice::Capability::Pressure);
+    const double pressure = event->pressure();
+    switch (event->type()) {
+        case QEvent::TabletPress:
+            if (event->button() != Qt::LeftButton || leftDown_) return;
+            leftDown_ = true;
+            tabletDown_ = true;
+            mouse_.eraserEnd = event->pointerType() == QPointingDevice::PointerType::Eraser;
+            mouse_.pressure = usesPressure;
+            mouse_.pointer = p;
+            press(mouse_, p, pressure);
+            return;
+        case QEvent::TabletMove:
+            if (!leftDown_) return;
+            mouse_.pointer = p;
+            drag(mouse_, p, pressure);
+            return;
+        case QEvent::TabletRelease:
+            if (event->button() != Qt::LeftButton || !leftDown_) return;
+            leftDown_ = false;
+            tabletDown_ = false;
+            mouse_.pointer = p;
+            release(mouse_, p);
+            mouse_.eraserEnd = false;
+            return;
+        default:
+            return;
+    }
+}
+
+void CanvasView::penProximity(bool near) {
+    if (!near) {
+        palm_.penLeft();
+        return;
+    }
+    for (int id : palm_.penEntered())
+        cancelTouch(id);
+}
+
+// Every finger has a gesture of its own, as if each were a mouse: each stroke is committed, with
+// its own undo step, when its finger lifts.
+void CanvasView::touchEvent(QTouchEvent* event) {
+    event->accept();
+    for (const QEventPoint& tp : event->points()) {
+        const int id = tp.id();
+        // From the global position: a touch point's own may be relative to another widget.
+        const Point p = toPoint(mapFromGlobal(tp.globalPosition()));
+        switch (tp.state()) {
+            case QEventPoint::Pressed: {
+                if (!palm_.touchBegan(id)) break;
+                Gesture& g = touches_[id];
+                g = Gesture{};
+                g.pointer = p;
+                press(g, p);
+                break;
+            }
+            case QEventPoint::Updated: {
+                const auto it = touches_.find(id);
+                if (it == touches_.end() || !palm_.draws(id)) break;
+                it->second.pointer = p;
+                drag(it->second, p);
+                break;
+            }
+            case QEventPoint::Released: {
+                palm_.touchEnded(id);
+                const auto it = touches_.find(id);
+                if (it == touches_.end()) break;
+                Gesture g = std::move(it->second);
+                touches_.erase(it);
+                g.pointer = p;
+                release(g, p);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+// A finger that turns out to be a palm leaves nothing: its stroke goes without a commit, and what
+// it erased comes back.
+void CanvasView::cancelTouch(int id) {
+    palm_.touchEnded(id);
+    const auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    const Gesture g = std::move(it->second);
+    touches_.erase(it);
+    if (g.erasedThisDrag) {
+        bool othersErased = mouse_.erasedThisDrag && leftDown_;
+        for (const auto& [other, o] : touches_)
+            othersErased = othersErased || o.erasedThisDrag;
+        // What the history holds is the list before this gesture's erasing, unless another
+        // gesture erased since: then what was erased stays, as one step.
+        if (othersErased) {
+            record();
+        } else {
+            ink().adopt(history_.current().toVector());
+        }
+    }
+    markDirty(liveBounds(g));
+    interacted();
 }
 
 void CanvasView::interacted() {
     if (onInteraction) onInteraction();
 }
 
-QRectF CanvasView::liveBounds() const {
-    if (!live_ || live_->points.empty()) return {};
-    return inkBounds(boundsOf(live_->points), live_->width);
+QRectF CanvasView::liveBounds(const Gesture& g) {
+    if (!g.live || g.live->points.empty()) return {};
+    return inkBounds(boundsOf(g.live->points), g.live->width);
 }
 
-void CanvasView::press(Point p) {
+void CanvasView::press(Gesture& g, Point p, double pressure) {
     interacted();
-    erasedThisDrag_ = false;
-    const QRectF before = liveBounds();
-    if (isErasing(tool_)) {
-        erase(p);
-    } else if (isShape(tool_)) {
-        shapeStart_ = p;
-        live_ = LiveStroke{{p, p}, color_, size_, false, false};
+    g.erasedThisDrag = false;
+    const QRectF before = liveBounds(g);
+    const Tool tool = toolOf(g);
+    if (isErasing(tool)) {
+        erase(g, p);
+    } else if (isShape(tool)) {
+        g.shapeStart = p;
+        g.live = LiveStroke{{p, p}, color_, size_, false, false, {}};
     } else {
-        live_ = LiveStroke{{p}, color_, strokeWidth(), tool_ == Tool::highlighter, true};
+        g.live = LiveStroke{{p}, color_, strokeWidth(), tool == Tool::highlighter, true, {}};
+        // Pressure sets the width of pen strokes only: the highlighter and shapes keep one.
+        if (g.pressure && tool == Tool::pen) g.live->widths.push_back(pressureWidth(pressure));
     }
-    markDirty(before.united(liveBounds()));
+    markDirty(before.united(liveBounds(g)));
 }
 
-void CanvasView::drag(Point p) {
-    if (isErasing(tool_)) {
-        erase(p);
+void CanvasView::drag(Gesture& g, Point p, double pressure) {
+    const Tool tool = toolOf(g);
+    if (isErasing(tool)) {
+        erase(g, p);
         return;
     }
-    if (isShape(tool_)) {
-        const QRectF before = liveBounds();
-        live_ =
-            LiveStroke{Geometry::shape(tool_, shapeStart_, p, size_), color_, size_, false, false};
-        markDirty(before.united(liveBounds()));
+    if (isShape(tool)) {
+        const QRectF before = liveBounds(g);
+        g.live = LiveStroke{
+            Geometry::shape(tool, g.shapeStart, p, size_), color_, size_, false, false, {}};
+        markDirty(before.united(liveBounds(g)));
         return;
     }
-    if (!live_ || live_->points.empty()) return;
-    auto& pts = live_->points;
-    if (distance(p, pts.back()) >= minFreehandStep) pts.push_back(p);
+    if (!g.live || g.live->points.empty()) return;
+    auto& pts = g.live->points;
+    if (distance(p, pts.back()) >= minFreehandStep) {
+        pts.push_back(p);
+        if (!g.live->widths.empty()) g.live->widths.push_back(pressureWidth(pressure));
+    }
     // The smoothed path changes only between the last three points.
     const std::size_t from = pts.size() >= 3 ? pts.size() - 3 : 0;
-    markDirty(inkBounds(boundsOf(std::span(pts).subspan(from)), live_->width));
+    markDirty(inkBounds(boundsOf(std::span(pts).subspan(from)), g.live->width));
 }
 
-void CanvasView::release(Point p) {
-    if (isErasing(tool_)) {
-        if (erasedThisDrag_) record();
-        const QRectF before = liveBounds();
-        live_.reset();
+void CanvasView::release(Gesture& g, Point p) {
+    const Tool tool = toolOf(g);
+    if (isErasing(tool)) {
+        if (g.erasedThisDrag) record();
+        const QRectF before = liveBounds(g);
+        g.live.reset();
         markDirty(before);
         interacted();
         return;
     }
-    if (!live_) {
+    if (!g.live) {
         interacted();
         return;
     }
-    const QRectF bounds = liveBounds();
-    if (isShape(tool_) && distance(p, shapeStart_) < minShapeSize) {
-        live_.reset();
+    const QRectF bounds = liveBounds(g);
+    if (isShape(tool) && distance(p, g.shapeStart) < minShapeSize) {
+        g.live.reset();
         markDirty(bounds);
         interacted();
         return;
     }
-    LiveStroke done = std::move(*live_);
-    live_.reset();
-    ink().append(
-        Stroke(std::move(done.points), done.color, done.width, done.highlighter, done.smooth));
+    LiveStroke done = std::move(*g.live);
+    g.live.reset();
+    ink().append(Stroke(std::move(done.points), done.color, done.width, done.highlighter,
+                        done.smooth, std::move(done.widths)));
     record();
     markDirty(bounds);
     interacted();
 }
 
-void CanvasView::erase(Point p) {
+void CanvasView::erase(Gesture& g, Point p) {
     const double r = eraseRadius();
     const std::vector<Stroke>& strokes = ink_.strokes();
     QRectF changed;
     std::vector<Stroke> next;
     next.reserve(strokes.size());
     bool any = false;
-    if (tool_ == Tool::eraser) {
+    if (toolOf(g) == Tool::eraser) {
         for (const Stroke& s : strokes) {
             if (Geometry::hit(s, p, r)) {
                 any = true;
@@ -240,7 +422,7 @@ void CanvasView::erase(Point p) {
     }
     if (!any) return;
     ink().erase(std::move(next), changed);
-    erasedThisDrag_ = true;
+    g.erasedThisDrag = true;
 }
 
 // ---- rendering -------------------------------------------------------------------------------
@@ -259,14 +441,15 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) {
         p.drawImage(r, layer, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
-    if (live_) {
+    if (liveCount() > 0) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setRenderHint(QPainter::Antialiasing);
-        // Each drag repaints a small area; only the pieces of the live stroke near it are drawn.
+        // Each drag repaints a small area; only the pieces of a live stroke near it are drawn.
         const QRectF area(event->rect());
-        renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter,
-                     live_->smooth, ink_.look(),
-                     endsWhereItStarts(live_->points) ? nullptr : &area);
+        forEachLive([&](const LiveStroke& l) {
+            renderStroke(p, l.points, l.widths, l.color, l.width, l.highlighter, l.smooth,
+                         ink_.look(), endsWhereItStarts(l.points) ? nullptr : &area);
+        });
     }
     if (!hole_.isEmpty() && event->region().intersects(hole_)) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -339,9 +522,9 @@ void CanvasView::renderAll(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     for (const Stroke& s : ink_.strokes())
         renderStroke(p, s, ink_.look());
-    if (live_)
-        renderStroke(p, live_->points, live_->color, live_->width, live_->highlighter,
-                     live_->smooth, ink_.look());
+    forEachLive([&](const LiveStroke& l) {
+        renderStroke(p, l.points, l.widths, l.color, l.width, l.highlighter, l.smooth, ink_.look());
+    });
     p.restore();
 }
 

@@ -2,15 +2,18 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QTouchEvent>
 #include <QWidget>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "canvas/frame_clock.h"
 #include "canvas/ink_layer.h"
+#include "canvas/palm_rejection.h"
 #include "canvas/stroke_renderer.h"
 #include "ink/color.h"
 #include "ink/history.h"
@@ -20,7 +23,10 @@
 namespace sv {
 
 // One screen's drawing surface: turns left-button presses, drags and releases into strokes,
-// keeps them with their undo history, and paints them over a barely visible wash.
+// keeps them with their undo history, and paints them over a barely visible wash. A pen draws as
+// the mouse does, with its pressure setting the width of pen strokes; its eraser end erases whole
+// strokes whatever the tool. Every finger on a touchscreen draws a stroke of its own, except
+// while a pen is in proximity.
 //
 // Committed strokes are painted into a cached layer (an InkLayer) that is rebuilt only when the
 // list changes other than by an append; each event marks only the area it changed. Every event
@@ -40,21 +46,26 @@ public:
     // nothing has marked it by then. Without one, nothing is taken and frames go on while a
     // gesture is under way.
     void setBeforeFrame(std::function<bool()> hook);
-    // Whether a press on the canvas began a gesture that no release or endGesture() has ended.
-    bool gestureUnderway() const { return leftDown_; }
+    // Whether a press or touch on the canvas began a gesture that no release or endGesture() has
+    // ended.
+    bool gestureUnderway() const { return leftDown_ || !touches_.empty(); }
 
     Tool tool() const { return tool_; }
     const Rgb& color() const { return color_; }
     // The pen size in points (QWidget's size() is the canvas's own).
     double penSize() const { return size_; }
     // A change of tool during a gesture ends it as a release would and starts the new tool's
-    // gesture where the pointer is now.
+    // gesture where the pointer is now (not a gesture of the pen's eraser end, nor of fingers,
+    // which keep what they began with).
     void setTool(Tool tool);
     void setColor(const Rgb& color) { color_ = color; }
     void setPenSize(double size);
 
     // Width of a new freehand stroke; the highlighter draws two and a half times wider.
     double strokeWidth() const { return freehandWidth(tool_, size_); }
+    // Width of a pen stroke where the pen pressed with `pressure` (0 to 1): the size at a firm
+    // press, a quarter of it at the lightest.
+    double pressureWidth(double pressure) const;
     double eraseRadius() const { return sv::eraseRadius(size_); }
 
     // Runs at every press and every release, never during drags.
@@ -68,8 +79,14 @@ public:
         double width = 0;
         bool highlighter = false;
         bool smooth = false;
+        std::vector<double> widths;  // one per point when drawn with pressure, else none
     };
-    const std::optional<LiveStroke>& live() const { return live_; }
+    // The mouse's or pen's stroke in progress.
+    const std::optional<LiveStroke>& live() const { return mouse_.live; }
+    // Strokes in progress of every kind: the mouse's or pen's and one per finger.
+    std::size_t liveCount() const;
+    // Whether a pen is in proximity of the canvas, so that fingers do not draw.
+    bool penNear() const { return palm_.penNear(); }
     const History<Stroke>& history() const { return history_; }
 
     // Appends a stroke and records the list.
@@ -78,9 +95,9 @@ public:
     void redo();
     void clear();
 
-    // Ends the gesture in progress as a release at the last pointer position would: the stroke is
+    // Ends the gestures in progress as releases at the last positions would: each stroke is
     // committed with its history step (a shape under the minimum size is dropped). For when the
-    // canvas loses its gesture without a release: hidden, or switched to click-through.
+    // canvas loses its gestures without a release: hidden, or switched to click-through.
     void endGesture();
 
     // Rebuilds the tool cursor from the current tool, size and colour.
@@ -113,25 +130,52 @@ public:
     std::size_t keptLayerBytes() const { return ink_.keptLayerBytes(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void press(Point p);
-    void drag(Point p);
-    void release(Point p);
-    void erase(Point p);
+    // One press-drag-release: the mouse's or pen's, or a finger's.
+    struct Gesture {
+        std::optional<LiveStroke> live;
+        Point shapeStart;
+        bool erasedThisDrag = false;
+        Point pointer;  // where the last press or drag was
+        // The pen's eraser end: erases whole strokes whatever the tool.
+        bool eraserEnd = false;
+        // Pen strokes take the width from the pressure of each event.
+        bool pressure = false;
+    };
+
+    void touchEvent(QTouchEvent* event);
+    void penProximity(bool near);
+    void cancelTouch(int id);
+    Tool toolOf(const Gesture& g) const { return g.eraserEnd ? Tool::eraser : tool_; }
+
+    void press(Gesture& g, Point p, double pressure = 1);
+    void drag(Gesture& g, Point p, double pressure = 1);
+    void release(Gesture& g, Point p);
+    void erase(Gesture& g, Point p);
 
     // The layer, told first the canvas's size and pixel ratio: the ratio changes with the
     // screen, and no event says so.
     InkLayer& ink();
     void record();
     void interacted();
-    QRectF liveBounds() const;
+    static QRectF liveBounds(const Gesture& g);
+    // The strokes in progress, in the order they are drawn: the mouse's or pen's, then the
+    // fingers'.
+    template <class F>
+    void forEachLive(F f) const {
+        if (mouse_.live) f(*mouse_.live);
+        for (const auto& [id, g] : touches_)
+            if (g.live) f(*g.live);
+    }
     // Asks for `area` to be painted at the next frame.
     void markDirty(const QRegion& area);
     void markDirty(const QRectF& area) { markDirty(QRegion(area.toAlignedRect())); }
@@ -142,11 +186,11 @@ private:
     double size_ = defaultPenSize;
     InkLayer ink_{[this](const QRegion& area) { markDirty(area); }};
     History<Stroke> history_;
-    std::optional<LiveStroke> live_;
-    Point shapeStart_;
-    bool erasedThisDrag_ = false;
+    Gesture mouse_;  // the mouse's or pen's
     bool leftDown_ = false;
-    Point pointer_;  // where the last press or drag was
+    bool tabletDown_ = false;         // the press was a pen's
+    std::map<int, Gesture> touches_;  // by touch point id
+    PalmRejection palm_;
 
     QRect hole_;
 

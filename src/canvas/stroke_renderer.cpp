@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ink/outline.h"
+
 namespace sv {
 
 QPainterPath strokePath(std::span<const Point> pts, bool smooth) {
@@ -85,8 +87,27 @@ QBrush stripeBrush(const QColor& color, qreal dpr) {
     return brush;
 }
 
-void renderStroke(QPainter& painter, std::span<const Point> pts, const Rgb& color, double width,
-                  bool highlighter, bool smooth, InkLook look, const QRectF* area) {
+QPainterPath outlinePath(std::span<const Point> pts, std::span<const double> widths, bool smooth,
+                         const QRectF* area) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const Rect near = area ? Rect{area->x(), area->y(), area->width(), area->height()} : Rect{};
+    const Outline::Polygons pieces =
+        Outline::pieces(Outline::centreLine(pts, widths, smooth, area ? &near : nullptr));
+    std::size_t begin = 0;
+    for (std::size_t end : pieces.ends) {
+        path.moveTo(pieces.points[begin].x, pieces.points[begin].y);
+        for (std::size_t k = begin + 1; k < end; ++k)
+            path.lineTo(pieces.points[k].x, pieces.points[k].y);
+        path.closeSubpath();
+        begin = end;
+    }
+    return path;
+}
+
+void renderStroke(QPainter& painter, std::span<const Point> pts, std::span<const double> widths,
+                  const Rgb& color, double width, bool highlighter, bool smooth, InkLook look,
+                  const QRectF* area) {
     if (pts.empty()) return;
     QColor c = toQColor(color);
     QBrush ink(c);
@@ -96,6 +117,12 @@ void renderStroke(QPainter& painter, std::span<const Point> pts, const Rgb& colo
     } else if (highlighter) {
         const QPaintDevice* device = painter.device();
         ink = stripeBrush(c, device ? device->devicePixelRatio() : 1.0);
+    }
+    if (!widths.empty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawPath(outlinePath(pts, widths, smooth, area));
+        return;
     }
     if (pts.size() == 1) {
         painter.setPen(Qt::NoPen);

@@ -34,15 +34,28 @@ QPainterPath strokePath(std::span<const Point> points, bool smooth);
 QPainterPath strokePathNear(std::span<const Point> points, bool smooth, const QRectF& area,
                             double width);
 
+// The outline of a stroke with a width per point (Outline::pieces), to be filled with the winding
+// rule. Filled at once, it covers every pixel once, so translucent ink is no darker where the
+// pieces overlap. With an `area`, only the pieces that reach it.
+QPainterPath outlinePath(std::span<const Point> points, std::span<const double> widths, bool smooth,
+                         const QRectF* area = nullptr);
+
 // Draws one stroke: a dot for one point, the stroked path for more; highlighter strokes at
 // alpha 0.4, or striped in the opaque look. Sets its own pen and brush; round caps and joins.
-// With an `area`, only what reaches it is drawn (the caller clips to it).
-void renderStroke(QPainter& painter, std::span<const Point> points, const Rgb& color, double width,
-                  bool highlighter, bool smooth, InkLook look, const QRectF* area = nullptr);
+// A stroke with `widths` (one per point) is its outline filled instead. With an `area`, only
+// what reaches it is drawn (the caller clips to it).
+void renderStroke(QPainter& painter, std::span<const Point> points, std::span<const double> widths,
+                  const Rgb& color, double width, bool highlighter, bool smooth, InkLook look,
+                  const QRectF* area = nullptr);
+inline void renderStroke(QPainter& painter, std::span<const Point> points, const Rgb& color,
+                         double width, bool highlighter, bool smooth, InkLook look,
+                         const QRectF* area = nullptr) {
+    renderStroke(painter, points, {}, color, width, highlighter, smooth, look, area);
+}
 inline void renderStroke(QPainter& painter, const Stroke& s, InkLook look,
                          const QRectF* area = nullptr) {
-    renderStroke(painter, s.points(), s.color(), s.width(), s.highlighter(), s.smooth(), look,
-                 area);
+    renderStroke(painter, s.points(), s.widths(), s.color(), s.width(), s.highlighter(), s.smooth(),
+                 look, area);
 }
 
 // The opaque highlighter's brush: one device pixel row of `color` in every `stripePeriod`,

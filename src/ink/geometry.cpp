@@ -1,5 +1,6 @@
 #include "ink/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,7 +17,35 @@ Point closestOnSegment(Point p, Point a, Point b) {
     return a + d * t;
 }
 
+// Whether `point` is within `radius` of a stroke with widths.
+bool hitWithWidths(const Stroke& stroke, Point point, double radius) {
+    const auto& pts = stroke.points();
+    const auto& w = stroke.widths();
+    if (pts.size() == 1) return distance(point, pts[0]) <= w[0] * 0.5 + radius;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        if (outsideTaper(point, pts[i - 1], w[i - 1], pts[i], w[i]) <= radius) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+double outsideTaper(Point p, Point a, double widthA, Point b, double widthB) {
+    const double ra = widthA * 0.5, rb = widthB * 0.5;
+    const Point d = b - a;
+    const double len = length(d);
+    // One disc holds the other (or they coincide): the band is the larger disc.
+    if (len <= std::abs(ra - rb)) return std::min(distance(p, a) - ra, distance(p, b) - rb);
+    // Distance to the centre at x along the segment, less the radius there, is convex in x; its
+    // minimum lies where the slope of the radius meets that of the distance.
+    const Point u = d * (1 / len);
+    const double along = dot(p - a, u);
+    const double across = std::abs(u.x * (p.y - a.y) - u.y * (p.x - a.x));
+    const double slope = (rb - ra) / len;
+    double x = along + slope * across / std::sqrt(1 - slope * slope);
+    x = std::clamp(x, 0.0, len);
+    return std::hypot(along - x, across) - (ra + slope * x);
+}
 
 bool hit(const Stroke& stroke, Point point, double radius) {
     const auto& pts = stroke.points();
@@ -28,6 +57,7 @@ bool hit(const Stroke& stroke, Point point, double radius) {
         point.y > b.maxY() + reach) {
         return false;
     }
+    if (stroke.hasWidths()) return hitWithWidths(stroke, point, radius);
     if (pts.size() == 1) return distance(point, pts[0]) <= reach;
     for (std::size_t i = 1; i < pts.size(); ++i) {
         if (distance(point, closestOnSegment(point, pts[i - 1], pts[i])) <= reach) return true;
@@ -57,8 +87,63 @@ std::vector<Point> densify(const std::vector<Point>& points, double step) {
     return out;
 }
 
+void densify(const std::vector<Point>& points, const std::vector<double>& widths, double step,
+             std::vector<Point>& outPoints, std::vector<double>& outWidths) {
+    outPoints.clear();
+    outWidths.clear();
+    if (points.empty()) return;
+    outPoints.push_back(points[0]);
+    outWidths.push_back(widths[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point a = points[i - 1], b = points[i];
+        const double wa = widths[i - 1], wb = widths[i];
+        const Point d = b - a;
+        const double dist = length(d);
+        if (dist > step) {
+            const auto n = static_cast<std::size_t>(std::max(1.0, std::floor(dist / step)));
+            for (std::size_t k = 1; k <= n; ++k) {
+                const double t = static_cast<double>(k) / static_cast<double>(n + 1);
+                outPoints.push_back(a + d * t);
+                outWidths.push_back(wa + (wb - wa) * t);
+            }
+        }
+        outPoints.push_back(b);
+        outWidths.push_back(wb);
+    }
+}
+
+namespace {
+
+std::vector<Stroke> rubOutWithWidths(const Stroke& stroke, Point at, double radius) {
+    std::vector<Point> pts;
+    std::vector<double> widths;
+    densify(stroke.points(), stroke.widths(), rubOutStep, pts, widths);
+    struct Piece {
+        std::vector<Point> points;
+        std::vector<double> widths;
+    };
+    std::vector<Piece> pieces(1);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (distance(pts[i], at) <= widths[i] * 0.5 + radius) {
+            if (!pieces.back().points.empty()) pieces.emplace_back();
+        } else {
+            pieces.back().points.push_back(pts[i]);
+            pieces.back().widths.push_back(widths[i]);
+        }
+    }
+    std::vector<Stroke> out;
+    for (auto& piece : pieces) {
+        if (!piece.points.empty())
+            out.push_back(stroke.withPoints(std::move(piece.points), std::move(piece.widths)));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<Stroke> rubOut(const Stroke& stroke, Point at, double radius) {
     if (!hit(stroke, at, radius)) return {stroke};
+    if (stroke.hasWidths()) return rubOutWithWidths(stroke, at, radius);
     const double reach = stroke.width() * 0.5 + radius;
     std::vector<std::vector<Point>> pieces(1);
     for (const Point& p : densify(stroke.points(), rubOutStep)) {

@@ -16,10 +16,12 @@ Rect boundsOf(std::span<const Point> points) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Stroke::Stroke(std::vector<Point> points, Rgb color, double width, bool highlighter, bool smooth) {
+Stroke::Stroke(std::vector<Point> points, Rgb color, double width, bool highlighter, bool smooth,
+               std::vector<double> widths) {
     const Rect b = boundsOf(points);
-    d_ =
-        std::make_shared<const Data>(Data{std::move(points), color, width, highlighter, smooth, b});
+    if (!widths.empty()) widths.resize(points.size(), width);
+    d_ = std::make_shared<const Data>(
+        Data{std::move(points), color, width, highlighter, smooth, std::move(widths), b});
 }
 
 }  // namespace sv

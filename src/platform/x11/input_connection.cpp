@@ -1,8 +1,13 @@
 #include "platform/x11/input_connection.h"
 
+#include <xcb/xinput.h>
+
 #include <QMetaObject>
 #include <QSocketNotifier>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/x11/xcb_util.h"
 
@@ -25,7 +30,45 @@ PointerEvent corePointerEvent(PointerEvent::Kind kind, xcb_window_t window, int1
             time};
 }
 
+double fromFp1616(std::int32_t v) {
+    return v / 65536.0;
+}
+
+double fromFp3232(const xcb_input_fp3232_t& v) {
+    return v.integral + v.frac / 4294967296.0;
+}
+
+// XInput2 masks are words of bits, the bit of event type t at word t / 32.
+template <std::size_t Words>
+void setBit(std::uint32_t (&mask)[Words], int bit) {
+    mask[bit / 32] |= 1u << (bit % 32);
+}
+
 }  // namespace
+
+void mergeCoreDuplicates(std::vector<PointerEvent>& batch) {
+    std::vector<bool> drop(batch.size(), false);
+    for (PointerEvent& d : batch) {
+        if (d.source == PointerEvent::Source::mouse) continue;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const PointerEvent& c = batch[i];
+            if (drop[i] || c.source != PointerEvent::Source::mouse || c.time != d.time ||
+                c.kind != d.kind)
+                continue;
+            drop[i] = true;
+            // A pen's own events report where the pointer was before them (xorg-server 21);
+            // the core event that the same move made says where it is now.
+            if (d.source != PointerEvent::Source::touch) {
+                d.root = c.root;
+                d.rootX = c.root.x();
+                d.rootY = c.root.y();
+            }
+            break;
+        }
+    }
+    std::size_t i = 0;
+    std::erase_if(batch, [&](const PointerEvent&) { return drop[i++]; });
+}
 
 bool readCorePointerEvent(const xcb_generic_event_t* e, PointerEvent& out) {
     switch (e->response_type & 0x7f) {
@@ -86,6 +129,23 @@ xcb_connection_t* InputConnection::open() {
     }
     in_ = in;
     failed_ = false;
+    // Pens and touchscreens come through XInput 2.2 where the server has it.
+    if (const xcb_query_extension_reply_t* x = xcb_get_extension_data(in_, &xcb_input_id);
+        x && x->present) {
+        xcb::Reply<xcb_input_xi_query_version_reply_t> v(
+            xcb_input_xi_query_version_reply(in_, xcb_input_xi_query_version(in_, 2, 2), nullptr));
+        if (v && (v->major_version > 2 || (v->major_version == 2 && v->minor_version >= 2))) {
+            xinput_ = x->major_opcode;
+            struct {
+                xcb_input_event_mask_t head;
+                std::uint32_t bits[1];
+            } mask{{XCB_INPUT_DEVICE_ALL, 1}, {0}};
+            setBit(mask.bits, XCB_INPUT_HIERARCHY);
+            setBit(mask.bits, XCB_INPUT_DEVICE_CHANGED);
+            xcb_input_xi_select_events(in_, root_, 1, &mask.head);
+            queryDevices();
+        }
+    }
     markerAtom_ = xcb::atom(qt_, "_SKETCHVEIL_INPUT_MARKER");
     marker_ = xcb_generate_id(qt_);
     xcb_create_window(qt_, 0, marker_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -111,13 +171,192 @@ void InputConnection::sync() {
 void InputConnection::read() {
     if (!in_) return;
     readSome_ = false;
+    std::vector<PointerEvent> batch;
+    bool devicesChanged = false;
     while (xcb_generic_event_t* e = xcb_poll_for_event(in_)) {
         PointerEvent p;
-        if (readCorePointerEvent(e, p)) inbox_.add(p);
+        if (readCorePointerEvent(e, p) || readDeviceEvent(e, p)) {
+            batch.push_back(p);
+        } else if (xinput_ && (e->response_type & 0x7f) == XCB_GE_GENERIC) {
+            const auto t = reinterpret_cast<const xcb_ge_generic_event_t*>(e)->event_type;
+            devicesChanged =
+                devicesChanged || t == XCB_INPUT_HIERARCHY || t == XCB_INPUT_DEVICE_CHANGED;
+        }
         std::free(e);
         readSome_ = true;
     }
-    if (xcb_connection_has_error(in_)) close();
+    mergeCoreDuplicates(batch);
+    for (const PointerEvent& p : batch)
+        inbox_.add(p);
+    if (xcb_connection_has_error(in_)) {
+        close();
+        return;
+    }
+    if (devicesChanged) {
+        queryDevices();
+        if (client_.devicesChanged) client_.devicesChanged();
+    }
+}
+
+void InputConnection::queryDevices() {
+    devices_.clear();
+    if (!in_ || !xinput_) return;
+    const auto atomOf = [&](const char* name) {
+        xcb::Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+            in_, xcb_intern_atom(in_, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_NONE);
+    };
+    const xcb_atom_t absX = atomOf("Abs X"), absY = atomOf("Abs Y"),
+                     absPressure = atomOf("Abs Pressure");
+    xcb::Reply<xcb_input_xi_query_device_reply_t> r(xcb_input_xi_query_device_reply(
+        in_, xcb_input_xi_query_device(in_, XCB_INPUT_DEVICE_ALL), nullptr));
+    if (!r) return;
+    for (auto it = xcb_input_xi_query_device_infos_iterator(r.get()); it.rem;
+         xcb_input_xi_device_info_next(&it)) {
+        const xcb_input_xi_device_info_t* info = it.data;
+        if (info->type != XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER &&
+            info->type != XCB_INPUT_DEVICE_TYPE_FLOATING_SLAVE)
+            continue;
+        XiDeviceTraits traits;
+        traits.name.assign(xcb_input_xi_device_info_name(info),
+                           static_cast<std::size_t>(xcb_input_xi_device_info_name_length(info)));
+        PressureAxis pressure;
+        bool x = false, y = false;
+        for (auto c = xcb_input_xi_device_info_classes_iterator(info); c.rem;
+             xcb_input_device_class_next(&c)) {
+            if (c.data->type == XCB_INPUT_DEVICE_CLASS_TYPE_VALUATOR) {
+                const auto* v = reinterpret_cast<const xcb_input_valuator_class_t*>(c.data);
+                const bool absolute = v->mode == XCB_INPUT_VALUATOR_MODE_ABSOLUTE;
+                if (v->label == absX && absolute) x = true;
+                if (v->label == absY && absolute) y = true;
+                if (v->label == absPressure && absPressure != XCB_NONE) {
+                    pressure = {v->number, fromFp3232(v->min), fromFp3232(v->max)};
+                }
+            } else if (c.data->type == XCB_INPUT_DEVICE_CLASS_TYPE_TOUCH) {
+                const auto* t = reinterpret_cast<const xcb_input_touch_class_t*>(c.data);
+                traits.directTouch = t->mode == XCB_INPUT_TOUCH_MODE_DIRECT;
+            }
+        }
+        traits.absoluteXY = x && y;
+        traits.pressure = pressure.number >= 0;
+        const XiDeviceKind kind = classifyXiDevice(traits);
+        if (kind == XiDeviceKind::other) continue;
+        devices_[info->deviceid] = XiDevice{kind, traits.name, pressure};
+    }
+}
+
+void InputConnection::selectDevices(xcb_window_t window) {
+    if (!in_ || !xinput_) return;
+    struct Mask {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits[1];
+    };
+    std::vector<Mask> masks;
+    // Touches of every touchscreen, through the master pointer: a window that takes them gets no
+    // pointer events made up from the first finger.
+    Mask touch{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, {0}};
+    setBit(touch.bits, XCB_INPUT_TOUCH_BEGIN);
+    setBit(touch.bits, XCB_INPUT_TOUCH_UPDATE);
+    setBit(touch.bits, XCB_INPUT_TOUCH_END);
+    masks.push_back(touch);
+    // Each pen's own device, which carries its pressure; the mouse is left to the core events.
+    for (const auto& [id, device] : devices_) {
+        if (device.kind != XiDeviceKind::pen && device.kind != XiDeviceKind::eraser) continue;
+        Mask pen{{id, 1}, {0}};
+        setBit(pen.bits, XCB_INPUT_BUTTON_PRESS);
+        setBit(pen.bits, XCB_INPUT_BUTTON_RELEASE);
+        setBit(pen.bits, XCB_INPUT_MOTION);
+        masks.push_back(pen);
+    }
+    // The masks lie one after another, each its head and its one word.
+    std::vector<std::uint32_t> words;
+    for (const Mask& m : masks) {
+        std::uint32_t head;
+        static_assert(sizeof head == sizeof m.head);
+        std::memcpy(&head, &m.head, sizeof head);
+        words.push_back(head);
+        words.push_back(m.bits[0]);
+    }
+    xcb_input_xi_select_events(in_, window, static_cast<std::uint16_t>(masks.size()),
+                               reinterpret_cast<const xcb_input_event_mask_t*>(words.data()));
+    xcb_flush(in_);
+}
+
+bool InputConnection::readDeviceEvent(const xcb_generic_event_t* e, PointerEvent& out) {
+    if (!xinput_ || (e->response_type & 0x7f) != XCB_GE_GENERIC) return false;
+    const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+    if (ge->extension != *xinput_) return false;
+    // Pointer and touch events share one layout.
+    const auto* x = reinterpret_cast<const xcb_input_button_press_event_t*>(e);
+    out = {};
+    switch (ge->event_type) {
+        case XCB_INPUT_BUTTON_PRESS:
+        case XCB_INPUT_BUTTON_RELEASE:
+        case XCB_INPUT_MOTION: {
+            const auto it = devices_.find(x->deviceid);
+            if (it == devices_.end() || it->second.kind == XiDeviceKind::touch) return false;
+            out.source = it->second.kind == XiDeviceKind::eraser ? PointerEvent::Source::eraser
+                                                                 : PointerEvent::Source::pen;
+            out.kind = ge->event_type == XCB_INPUT_BUTTON_PRESS     ? PointerEvent::Kind::press
+                       : ge->event_type == XCB_INPUT_BUTTON_RELEASE ? PointerEvent::Kind::release
+                                                                    : PointerEvent::Kind::motion;
+            if (out.kind != PointerEvent::Kind::motion) out.button = x->detail;
+            // The buttons held before the event.
+            const std::uint32_t* held = xcb_input_button_press_button_mask(x);
+            const int heldWords = xcb_input_button_press_button_mask_length(x);
+            const auto isHeld = [&](int b) {
+                return b / 32 < heldWords && (held[b / 32] >> (b % 32)) & 1u;
+            };
+            out.leftHeld = isHeld(1);
+            out.middleHeld = isHeld(2);
+            out.rightHeld = isHeld(3);
+            out.tipHeld = out.kind == PointerEvent::Kind::press && out.button == 1 ? true
+                          : out.kind == PointerEvent::Kind::release && out.button == 1
+                              ? false
+                              : out.leftHeld;
+            // The pressure, when the event has it; else as last reported.
+            double& pressure = lastPressure_.try_emplace(x->deviceid, 1.0).first->second;
+            const PressureAxis& axis = it->second.pressure;
+            if (axis.number >= 0) {
+                const std::uint32_t* mask = xcb_input_button_press_valuator_mask(x);
+                const int maskWords = xcb_input_button_press_valuator_mask_length(x);
+                const xcb_input_fp3232_t* values = xcb_input_button_press_axisvalues(x);
+                int index = 0;
+                for (int bit = 0; bit < maskWords * 32; ++bit) {
+                    if (!((mask[bit / 32] >> (bit % 32)) & 1u)) continue;
+                    if (bit == axis.number) pressure = axis.normalised(fromFp3232(values[index]));
+                    ++index;
+                }
+            }
+            out.pressure = pressure;
+            out.device = x->deviceid;
+            break;
+        }
+        case XCB_INPUT_TOUCH_BEGIN:
+        case XCB_INPUT_TOUCH_UPDATE:
+        case XCB_INPUT_TOUCH_END: {
+            const auto it = devices_.find(x->sourceid);
+            if (it == devices_.end() || it->second.kind != XiDeviceKind::touch) return false;
+            out.source = PointerEvent::Source::touch;
+            out.kind = ge->event_type == XCB_INPUT_TOUCH_BEGIN ? PointerEvent::Kind::press
+                       : ge->event_type == XCB_INPUT_TOUCH_END ? PointerEvent::Kind::release
+                                                               : PointerEvent::Kind::motion;
+            out.touch = x->detail;
+            out.device = x->sourceid;
+            break;
+        }
+        default:
+            return false;
+    }
+    out.window = x->event;
+    out.rootX = fromFp1616(x->root_x);
+    out.rootY = fromFp1616(x->root_y);
+    out.root =
+        QPoint(static_cast<int>(std::floor(out.rootX)), static_cast<int>(std::floor(out.rootY)));
+    out.modifiers = static_cast<std::uint16_t>(x->mods.effective);
+    out.time = x->time;
+    return true;
 }
 
 void InputConnection::close() {

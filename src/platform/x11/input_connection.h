@@ -6,9 +6,12 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/x11/input_inbox.h"
+#include "platform/x11/xi_devices.h"
 
 class QSocketNotifier;
 
@@ -16,6 +19,11 @@ namespace sv {
 
 // Reads a core pointer event (press, release, motion, crossing); false for any other event.
 bool readCorePointerEvent(const xcb_generic_event_t* e, PointerEvent& out);
+
+// Drops from `batch` the core pointer events that stand for a pen's or a finger's event read
+// with it through XInput2 (the same time and kind): the server sends both, the core one through
+// the pointer the device moves. A pen's event takes the core event's position.
+void mergeCoreDuplicates(std::vector<PointerEvent>& batch);
 
 // A connection of its own for the input windows' events, which nothing else reads: during a drag
 // they wait in its socket and are taken once a frame, instead of waking Qt's reading thread and
@@ -32,6 +40,8 @@ public:
         std::function<bool()> held;
         // The server went away under this connection alone; its windows went with it.
         std::function<void()> lost;
+        // Pens or touchscreens came or went: every input window selects their events again.
+        std::function<void()> devicesChanged;
     };
 
     // The events input windows select.
@@ -48,6 +58,9 @@ public:
     xcb_connection_t* open();
     // Waits until the server has made what was asked on this connection.
     void sync();
+    // Has `window`, made on this connection, take the events of pens and touchscreens with
+    // their data (XInput2); the mouse stays with the core events.
+    void selectDevices(xcb_window_t window);
 
     // Takes what has arrived and hands out what may go now.
     void take();
@@ -62,6 +75,9 @@ public:
 
 private:
     void read();
+    // Reads a pen's or a finger's XInput2 event; false for any other event.
+    bool readDeviceEvent(const xcb_generic_event_t* e, PointerEvent& out);
+    void queryDevices();
     void close();
     void handOut(std::optional<std::uint32_t> until, std::optional<std::uint32_t> inputAt,
                  bool queued);
@@ -80,6 +96,10 @@ private:
     bool takeQueued_ = false;
     xcb_window_t marker_ = XCB_NONE;
     xcb_atom_t markerAtom_ = XCB_NONE;
+    // XInput 2.2 on this connection: its major opcode, and the pens and touchscreens by id.
+    std::optional<std::uint8_t> xinput_;
+    std::map<std::uint16_t, XiDevice> devices_;
+    std::map<std::uint16_t, double> lastPressure_;
 };
 
 }  // namespace sv

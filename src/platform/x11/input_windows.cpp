@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
 #include <utility>
@@ -14,6 +17,10 @@ namespace sv {
 namespace {
 
 constexpr QEvent::Type deliverEvent = QEvent::User;
+
+// How long after its last event a pen counts as gone from the screen. A pen in proximity sends
+// hover moves many times a second, even held still.
+constexpr int penAwayMs = 1000;
 
 Qt::KeyboardModifiers modifiersOf(uint16_t state) {
     Qt::KeyboardModifiers m;
@@ -40,7 +47,16 @@ InputWindows::InputWindows(xcb_connection_t* c, xcb_window_t root, PointerTrail&
                            route(e);
                        }
                    },
-                   [this] { return router_.held() != 0; }, [this] { lost(); }}) {}
+                   [this] { return router_.held() != 0 || penDown_ || !touchesDown_.empty(); },
+                   [this] { lost(); },
+                   [this] {
+                       for (auto& [target, k] : windows_)
+                           connection_.selectDevices(k.window);
+                   }}) {
+    penAway_.setSingleShot(true);
+    penAway_.setInterval(penAwayMs);
+    QObject::connect(&penAway_, &QTimer::timeout, this, [this] { penNear(false); });
+}
 
 InputWindows::~InputWindows() = default;
 
@@ -59,6 +75,7 @@ void InputWindows::cover(QWidget* window, QWidget* receiver) {
     const std::uint32_t values[] = {1, InputConnection::eventMask};
     xcb_create_window(maker, 0, k.window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    if (in) connection_.selectDevices(k.window);
     connection_.sync();
     const char title[] = "Sketchveil input";
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, k.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
@@ -144,6 +161,10 @@ void InputWindows::deliverWaiting() {
 // the point) has nothing to add for a widget that no other pointer input reaches, and a drag
 // that leaves the window must still reach it.
 void InputWindows::route(const PointerEvent& e) {
+    if (e.source != PointerEvent::Source::mouse) {
+        routeDevice(e);
+        return;
+    }
     std::vector<RoutedWindow> windows;
     windows.reserve(windows_.size());
     for (const auto& [target, k] : windows_)
@@ -161,6 +182,87 @@ void InputWindows::route(const PointerEvent& e) {
                                                                         : QEvent::MouseMove;
     QMouseEvent event(type, local, inWindow, target->mapToGlobal(inWindow), d->button, d->buttons,
                       modifiersOf(d->modifiers));
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+const QPointingDevice* InputWindows::qtDevice(const PointerEvent& e) {
+    auto& d = qtDevices_[e.device];
+    if (!d) {
+        using Cap = QInputDevice::Capability;
+        if (e.source == PointerEvent::Source::touch) {
+            d = std::make_unique<QPointingDevice>(
+                QStringLiteral("touchscreen"), e.device, QInputDevice::DeviceType::TouchScreen,
+                QPointingDevice::PointerType::Finger, Cap::Position, 10, 0);
+        } else {
+            d = std::make_unique<QPointingDevice>(
+                QStringLiteral("pen"), e.device, QInputDevice::DeviceType::Stylus,
+                e.source == PointerEvent::Source::eraser ? QPointingDevice::PointerType::Eraser
+                                                         : QPointingDevice::PointerType::Pen,
+                Cap::Position | Cap::Pressure, 1, 3);
+        }
+    }
+    return d.get();
+}
+
+void InputWindows::penNear(bool near) {
+    if (near) penAway_.start();
+    if (near == penNear_) return;
+    penNear_ = near;
+    std::vector<QPointer<QWidget>> receivers;
+    for (const auto& [target, k] : windows_)
+        receivers.push_back(k.receiver);
+    for (const QPointer<QWidget>& r : receivers) {
+        if (!r) continue;
+        QTabletEvent event(near ? QEvent::TabletEnterProximity : QEvent::TabletLeaveProximity,
+                           qtDevice({}), QPointF(), QPointF(), 0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                           Qt::NoButton, Qt::NoButton);
+        QCoreApplication::sendEvent(r, &event);
+    }
+}
+
+// A pen's or a finger's event goes to the receiver of the window it came to: the server keeps a
+// pen's gesture and a finger's touch on the window where they began.
+void InputWindows::routeDevice(const PointerEvent& e) {
+    using Kind = PointerEvent::Kind;
+    const bool touch = e.source == PointerEvent::Source::touch;
+    if (touch) {
+        if (e.kind == Kind::press) touchesDown_.insert(e.touch);
+        if (e.kind == Kind::release) touchesDown_.erase(e.touch);
+    } else {
+        penNear(true);
+        penDown_ = e.tipHeld;
+    }
+    const InputWindow* k = byWindow(e.window);
+    QWidget* target = k ? k->target.data() : nullptr;
+    QWidget* receiver = k ? k->receiver.data() : nullptr;
+    if (!target || !receiver || !target->windowHandle()) return;
+    const QPointF inWindow =
+        QPointF(e.rootX - k->origin.x(), e.rootY - k->origin.y()) / target->devicePixelRatioF();
+    const QPointF local = receiver == target ? inWindow : receiver->mapFrom(target, inWindow);
+    const QPointF global = target->mapToGlobal(inWindow);
+    if (touch) {
+        const QEventPoint::State state = e.kind == Kind::press     ? QEventPoint::Pressed
+                                         : e.kind == Kind::release ? QEventPoint::Released
+                                                                   : QEventPoint::Updated;
+        const QEvent::Type type =
+            e.kind == Kind::press && touchesDown_.size() == 1 ? QEvent::TouchBegin
+            : e.kind == Kind::release && touchesDown_.empty() ? QEvent::TouchEnd
+                                                              : QEvent::TouchUpdate;
+        QTouchEvent event(type, qtDevice(e), modifiersOf(e.modifiers),
+                          {QEventPoint(static_cast<int>(e.touch), state, local, global)});
+        QCoreApplication::sendEvent(receiver, &event);
+        return;
+    }
+    const QEvent::Type type = e.kind == Kind::press     ? QEvent::TabletPress
+                              : e.kind == Kind::release ? QEvent::TabletRelease
+                                                        : QEvent::TabletMove;
+    const Qt::MouseButton button = e.kind == Kind::motion ? Qt::NoButton : buttonOf(e.button);
+    Qt::MouseButtons buttons = buttonsHeld(e);
+    if (e.kind == Kind::press) buttons |= button;
+    if (e.kind == Kind::release) buttons &= ~Qt::MouseButtons(button);
+    if (e.kind != Kind::motion && button == Qt::NoButton) return;  // the wheel
+    QTabletEvent event(type, qtDevice(e), local, global, e.pressure, 0, 0, 0, 0, 0,
+                       modifiersOf(e.modifiers), button, buttons);
     QCoreApplication::sendEvent(receiver, &event);
 }
 

@@ -6,15 +6,19 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/x11/input_connection.h"
 #include "platform/x11/pointer_router.h"
 
 class QWidget;
+class QPointingDevice;
 
 namespace sv {
 
@@ -23,7 +27,8 @@ class PointerTrail;
 // Invisible windows right above windows of ours that take every press, drag and release over
 // them, through the holes of a shaped window too, and hand them straight to a receiver widget,
 // whose cursor they show. Their events come on a connection of their own (InputConnection) and
-// reach the receivers in order with the input Qt reads.
+// reach the receivers in order with the input Qt reads. The mouse arrives as mouse events; pens
+// as tablet events with their pressure, and touchscreens as touch events, one point per finger.
 class InputWindows : public QObject {
 public:
     InputWindows(xcb_connection_t* c, xcb_window_t root, PointerTrail& trail);
@@ -73,6 +78,10 @@ private:
     void queue(const PointerEvent& e);
     void deliverWaiting();
     void route(const PointerEvent& e);
+    void routeDevice(const PointerEvent& e);
+    // The pen came near or went: every receiver hears of it (fingers do not draw meanwhile).
+    void penNear(bool near);
+    const QPointingDevice* qtDevice(const PointerEvent& e);
     void followGeometry(InputWindow& k);
     void followCursor(InputWindow& k);
     void lost();
@@ -84,6 +93,14 @@ private:
     InputConnection connection_;
     std::map<xcb_window_t, InputWindow> windows_;  // by the window they cover
     std::vector<PointerEvent> waiting_;            // in order, not handed out yet
+
+    // XInput2 has no proximity events: a pen is near while its events come, and gone once they
+    // have stopped for a while.
+    QTimer penAway_;
+    bool penNear_ = false;
+    bool penDown_ = false;
+    std::set<std::uint32_t> touchesDown_;
+    std::map<std::uint16_t, std::unique_ptr<QPointingDevice>> qtDevices_;
 };
 
 }  // namespace sv
