@@ -33,15 +33,7 @@ QPainterPath strokePathNear(std::span<const Point> pts, bool smooth, const QRect
     const double grow = width / 2 + 2;
     const QRectF reach = area.adjusted(-grow, -grow, grow, grow);
     auto near = [&](std::initializer_list<Point> ps) {
-        double x0 = ps.begin()->x, x1 = x0, y0 = ps.begin()->y, y1 = y0;
-        for (const Point& p : ps) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-        return x1 >= reach.left() && x0 <= reach.right() && y1 >= reach.top() &&
-               y0 <= reach.bottom();
+        return boxReaches(ps, reach.left(), reach.top(), reach.right(), reach.bottom());
     };
     bool open = false;  // whether the previous piece was added, so this one continues it
     auto begin = [&](Point from) {

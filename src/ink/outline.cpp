@@ -19,15 +19,8 @@ struct Builder {
 
     bool reaches(std::initializer_list<Point> ps) const {
         if (!near) return true;
-        double x0 = ps.begin()->x, x1 = x0, y0 = ps.begin()->y, y1 = y0;
-        for (const Point& p : ps) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-        return x1 >= near->minX() - grow && x0 <= near->maxX() + grow &&
-               y1 >= near->minY() - grow && y0 <= near->maxY() + grow;
+        return boxReaches(ps, near->minX() - grow, near->minY() - grow, near->maxX() + grow,
+                          near->maxY() + grow);
     }
 
     // Starts a piece at `from` unless the last sample given is already there.

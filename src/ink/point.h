@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace sv {
 
@@ -59,5 +60,19 @@ struct Rect {
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// Whether the box around `points` touches or overlaps the box from (minX, minY) to (maxX, maxY),
+// edges included: drawing only the pieces of a path near an area asks this of each piece.
+inline bool boxReaches(std::initializer_list<Point> points, double minX, double minY, double maxX,
+                       double maxY) {
+    double x0 = points.begin()->x, x1 = x0, y0 = points.begin()->y, y1 = y0;
+    for (const Point& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return x1 >= minX && x0 <= maxX && y1 >= minY && y0 <= maxY;
+}
 
 }  // namespace sv

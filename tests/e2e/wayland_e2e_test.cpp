@@ -162,6 +162,24 @@ protected:
         return log.substr(at, end - at);
     }
 
+    // Ctrl+Shift+D typed on the outer display hides the ink, and typed again shows it: what a
+    // presenter does while a native window has the focus.
+    ::testing::AssertionResult ctrlShiftDHidesAndShowsTheInk() {
+        const auto inkShown = [&] { return !inner().viewableOverlays().empty(); };
+        outer().ctrlShift(XK_d);
+        if (!eventually([&] { return !inkShown(); }))
+            return ::testing::AssertionFailure()
+                   << "Ctrl+Shift+D did not hide the ink while a native window had the focus";
+        // A hand lets go and presses again: the desktop repeats a held key as a release and a
+        // press at once, which counts as holding.
+        std::this_thread::sleep_for(150ms);
+        outer().ctrlShift(XK_d);
+        if (!eventually(inkShown))
+            return ::testing::AssertionFailure()
+                   << "a second Ctrl+Shift+D did not show the ink again";
+        return ::testing::AssertionSuccess();
+    }
+
     // The toolbar's card, the bar at full size, in screen coordinates.
     ::testing::AssertionResult card(Rect& out) {
         std::optional<WindowInfo> panel;
@@ -384,15 +402,7 @@ TYPED_TEST(OnWayland, AShortcutWorksWhileANativeWaylandWindowHasTheFocus) {
         << "the native window never took the focus";
     ASSERT_TRUE(terminal.running());
 
-    const auto inkShown = [&] { return !inner.viewableOverlays().empty(); };
-    this->outer().ctrlShift(XK_d);
-    EXPECT_TRUE(eventually([&] { return !inkShown(); }))
-        << "Ctrl+Shift+D did not hide the ink while a native window had the focus";
-    // A hand lets go and presses again: the desktop repeats a held key as a release and a
-    // press at once, which counts as holding.
-    std::this_thread::sleep_for(150ms);
-    this->outer().ctrlShift(XK_d);
-    EXPECT_TRUE(eventually(inkShown)) << "a second Ctrl+Shift+D did not show the ink again";
+    EXPECT_TRUE(this->ctrlShiftDHidesAndShowsTheInk());
     terminal.stop();
 }
 
@@ -430,13 +440,7 @@ TYPED_TEST(OnWayland, ADesktopKeyBindingRunsAnActionWhileANativeWindowHasTheFocu
         << "the native window never took the focus";
     ASSERT_TRUE(eventually([&] { return inner.inputFocus() != window.id(); }, 5s));
 
-    const auto inkShown = [&] { return !inner.viewableOverlays().empty(); };
-    this->outer().ctrlShift(XK_d);
-    EXPECT_TRUE(eventually([&] { return !inkShown(); }))
-        << "Ctrl+Shift+D did not hide the ink while a native window had the focus";
-    std::this_thread::sleep_for(150ms);
-    this->outer().ctrlShift(XK_d);
-    EXPECT_TRUE(eventually(inkShown)) << "a second Ctrl+Shift+D did not show the ink again";
+    EXPECT_TRUE(this->ctrlShiftDHidesAndShowsTheInk());
     EXPECT_TRUE(terminal.running());
     terminal.stop();
 }
@@ -530,13 +534,7 @@ TYPED_TEST(OnWayland, GnomeShortcutsFromTheSettingsWindowWorkWhileANativeWindowH
         << "the native window never showed";
     this->clickByHand(inTerminal);
     this->moveByHand(this->rest);
-    const auto inkShown = [&] { return !inner.viewableOverlays().empty(); };
-    this->outer().ctrlShift(XK_d);
-    EXPECT_TRUE(eventually([&] { return !inkShown(); }))
-        << "Ctrl+Shift+D did not hide the ink while a native window had the focus";
-    std::this_thread::sleep_for(150ms);
-    this->outer().ctrlShift(XK_d);
-    EXPECT_TRUE(eventually(inkShown)) << "a second Ctrl+Shift+D did not show the ink again";
+    EXPECT_TRUE(this->ctrlShiftDHidesAndShowsTheInk());
     terminal.stop();
 
     EXPECT_TRUE(press(remove, [&] { return !listHas("sketchveil-"); }))
