@@ -83,7 +83,13 @@ TEST_F(ToolbarTest, BoxButtonMakesTheNextDragABox) {
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
     ASSERT_TRUE(toolbarPanel(panel));
-    x().click(on(cardOf(panel), toolbar::box));
+    // The toolbar takes the pointer once it tells of the button under it, with its tip: a click
+    // sent in the same instant as its first appearance can come before it listens.
+    const Pt box = on(cardOf(panel), toolbar::box);
+    x().moveTo(box);
+    ASSERT_TRUE(eventually([&] { return programWindow("Sketchveil tip").has_value(); }))
+        << "the box button shows no tip";
+    x().click(box);
     x().drag(path({500, 300}, {900, 600}, 20));
     x().moveTo(rest);
     EXPECT_TRUE(inkEventually({{700, 300}, {700, 600}, {500, 450}, {900, 450}}, 1));
