@@ -9,20 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-20}"
 exe="${SKETCHVEIL_EXE:-build/default/src/sketchveil}"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+. bench/private_x.sh
 openbox >/dev/null 2>&1 &
 pids+=($!)
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
