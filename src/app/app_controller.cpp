@@ -34,8 +34,14 @@ AppController::AppController(Dependencies deps)
       hotkeys_(deps.hotkeys ? std::move(deps.hotkeys) : createHotkeyService()),
       bindings_(*hotkeys_),
       terminate_(std::move(deps.terminate)),
+      keyLabel_(std::move(deps.keyLabel)),
       model_(new ToolbarModel(this)) {
-    model_->setShortcuts(settings_.hotkeys);
+    if (!keyLabel_) {
+        keyLabel_ = [](std::uint32_t keyCode) {
+            return WindowSystem::instance().keyLabel(keyCode);
+        };
+    }
+    model_->setShortcuts(shownShortcuts());
     if (!terminate_) terminate_ = [] { QCoreApplication::quit(); };
     // A press is reported from inside the platform's event dispatch; the action runs after it.
     connect(hotkeys_.get(), &HotkeyService::pressed, this, &AppController::fireHotkey,
@@ -92,6 +98,9 @@ void AppController::start() {
     QPointer<AppController> self(this);
     WindowSystem::instance().watchStacking([self] {
         if (self) self->scheduleRaise();
+    });
+    WindowSystem::instance().watchKeyboardLayout([self] {
+        if (self) self->keyboardLayoutChanged();
     });
 
     tray_ = std::make_unique<TrayIcon>();
@@ -234,6 +243,7 @@ void AppController::openSettings() {
     // No global shortcut may fire while the user presses combinations into a recorder.
     unregisterAll();
     settingsWindow_ = std::make_unique<SettingsWindow>(actions_, settings_.hotkeys);
+    settingsWindow_->view()->setKeyLabel(keyLabel_);
     settingsWindow_->view()->showUnavailable(reasons);
     QPointer<AppController> self(this);
     settingsWindow_->view()->onSave = [self](const Settings::HotkeyMap& draft) {
@@ -309,8 +319,20 @@ std::string AppController::tip(const std::string& label, const std::string& id) 
 void AppController::setHotkeys(Settings::HotkeyMap hotkeys) {
     settings_.hotkeys = std::move(hotkeys);
     save();
-    model_->setShortcuts(settings_.hotkeys);
+    model_->setShortcuts(shownShortcuts());
     if (started_ && !settingsWindow_) registerAll();
+}
+
+Settings::HotkeyMap AppController::shownShortcuts() const {
+    Settings::HotkeyMap shown;
+    for (const auto& [id, text] : settings_.hotkeys)
+        shown[id] = Hotkey::shown(text, keyLabel_);
+    return shown;
+}
+
+void AppController::keyboardLayoutChanged() {
+    model_->setShortcuts(shownShortcuts());
+    if (settingsWindow_) settingsWindow_->view()->setKeyLabel(keyLabel_);
 }
 
 void AppController::save() {

@@ -40,6 +40,7 @@ public:
         std::unique_ptr<HotkeyService> hotkeys;  // the platform's back end when empty
         SettingsFile settingsFile;
         std::function<void()> terminate;  // QCoreApplication::quit when empty
+        Hotkey::KeyLabel keyLabel;        // the window system's keyboard when empty
     };
 
     AppController();
@@ -101,6 +102,10 @@ public:
     // Runs the action registered under `number`; nothing for a number not given out.
     void fireHotkey(std::uint32_t number);
 
+    // The keyboard's layout changed: every shortcut shown is named again as its keys are now
+    // labelled.
+    void keyboardLayoutChanged();
+
     // ---- commands from outside ----
     // Runs a command that came over the instance socket: an action of the table by id, "show"
     // (showEverything) or "quit". Starts the controller first if its loop has not yet. False
@@ -141,6 +146,8 @@ private:
     // The tray's tooltip and the toolbar's tips tell which shortcuts do not work now, and each
     // new problem is one line on standard error.
     void showUnavailable();
+    // The shortcuts as the keyboard in use labels their keys, for showing.
+    Settings::HotkeyMap shownShortcuts() const;
     // Hands the state to the overlays and the toolbar.
     void push();
     // Writes the settings file; a failure leaves the in-memory value as it is.
@@ -151,6 +158,7 @@ private:
     std::unique_ptr<HotkeyService> hotkeys_;
     ShortcutBindings bindings_;  // releases its handles before the service goes
     std::function<void()> terminate_;
+    Hotkey::KeyLabel keyLabel_;
 
     Tool tool_ = Tool::pen;
     bool draw_ = true;

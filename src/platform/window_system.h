@@ -3,8 +3,11 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace sv {
@@ -81,6 +84,13 @@ public:
     // learn where they are.
     virtual PanelRoom unlistedPanels() = 0;
 
+    // How the keyboard in use labels the shortcut key `keyCode` (a US key position): "Y" for
+    // the Z position on a German layout. None keeps the position's own name.
+    virtual std::optional<std::string> keyLabel(std::uint32_t keyCode) = 0;
+    // Calls `changed` (from inside event dispatch) whenever the keyboard's layout changes, a
+    // switch between the layouts of one keyboard included. Replaces the previous watcher.
+    virtual void watchKeyboardLayout(std::function<void()> changed) = 0;
+
     // Sends queued requests now: with Qt's GLib loop an unflushed restack can wait for the
     // next input event.
     virtual void flush() = 0;
@@ -106,6 +116,8 @@ public:
                  const QImage&) override {}
     void catchPointer(QWidget*, QWidget*, bool) override {}
     PanelRoom unlistedPanels() override { return {}; }
+    std::optional<std::string> keyLabel(std::uint32_t) override { return std::nullopt; }
+    void watchKeyboardLayout(std::function<void()>) override {}
     void flush() override {}
     void takeInput() override {}
 };

@@ -149,4 +149,13 @@ std::optional<std::string> Hotkey::format(std::uint32_t mods, std::uint32_t keyC
     return out;
 }
 
+std::string Hotkey::shown(std::string_view text, const KeyLabel& label) {
+    const auto hotkey = parse(text);
+    if (!hotkey) return std::string(text);
+    std::string out = *format(hotkey->mods, hotkey->keyCode);
+    if (const auto key = label ? label(hotkey->keyCode) : std::nullopt; key && !key->empty())
+        out.replace(out.size() - nameOf(hotkey->keyCode)->size(), std::string::npos, *key);
+    return out;
+}
+
 }  // namespace sv

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ struct Hotkey {
     static std::optional<std::string> format(std::uint32_t mods, std::uint32_t keyCode);
 
     static const std::array<NamedKey, 73> named;
+
+    // How the keyboard in use labels a key code's position, where that differs from the name
+    // in `named` ("Y" for the Z position on a German layout); none keeps the name.
+    using KeyLabel = std::function<std::optional<std::string>(std::uint32_t keyCode)>;
+
+    // The shortcut text `text` as a person sees it on their keyboard: written as `format`
+    // writes it, the key named by `label`. Keys stay stored by position, so this is for showing
+    // only. A text that does not parse is shown as it is.
+    static std::string shown(std::string_view text, const KeyLabel& label);
 
     // The name of a key code in `named`, or none.
     static std::optional<std::string_view> nameOf(std::uint32_t keyCode);

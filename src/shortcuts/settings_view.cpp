@@ -181,6 +181,11 @@ void SettingsView::showDesktopTriggers(const std::map<std::string, std::string>&
     }
 }
 
+void SettingsView::setKeyLabel(Hotkey::KeyLabel label) {
+    keyLabel_ = std::move(label);
+    refresh();
+}
+
 void SettingsView::addSection(QWidget* section) {
     auto* outer = static_cast<QVBoxLayout*>(layout());
     outer->insertWidget(outer->indexOf(scroll_), section);
@@ -211,7 +216,7 @@ void SettingsView::set(const std::string& id, const std::string& combo) {
                     break;
                 }
             }
-            setMessage(combo + " is already used by \"" + label +
+            setMessage(shown(combo) + " is already used by \"" + label +
                        "\". Change or clear that one first.");
             return;
         }
@@ -243,12 +248,12 @@ void SettingsView::refresh() {
     for (const Row& r : rows_) {
         const auto it = draft_.find(r.id);
         const std::string text = it == draft_.end() ? std::string() : it->second;
-        r.recorder->setShortcut(text);
+        r.recorder->setShortcut(shown(text));
         const auto bad = unavailable_.find(r.id);
         const bool stillBad = bad != unavailable_.end() && bad->second.first == text;
         if (stillBad) {
             r.problem->setText(
-                QString::fromStdString("Does not work: " + text + " " + bad->second.second + "."));
+                QString::fromStdString("Does not work: " + shown(text) + " " + bad->second.second + "."));
         }
         r.problem->setVisible(stillBad);
     }

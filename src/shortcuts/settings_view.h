@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shortcuts/hotkey.h"
 #include "shortcuts/settings.h"
 
 class QLabel;
@@ -54,6 +55,10 @@ public:
     QLabel* desktopTrigger(const std::string& id) const;
     QPushButton* configureButton() const { return configure_; }
 
+    // How keys are named wherever the view shows one: as the keyboard in use labels them.
+    // Called again when the keyboard's layout changes.
+    void setKeyLabel(Hotkey::KeyLabel label);
+
     // Puts `section` (owned by the view from then on) above the list of shortcuts.
     void addSection(QWidget* section);
 
@@ -72,6 +77,7 @@ public:
 private:
     void setMessage(std::string text);
     void refresh();
+    std::string shown(const std::string& text) const { return Hotkey::shown(text, keyLabel_); }
 
     struct Row {
         std::string id;
@@ -88,6 +94,7 @@ private:
     // Shortcut texts that did not work when the window opened, with why, by action id.
     std::map<std::string, std::pair<std::string, std::string>> unavailable_;
     std::string message_;
+    Hotkey::KeyLabel keyLabel_;
     QLabel* messageLabel_;
     QLabel* desktopNote_;
     QPushButton* configure_;

@@ -9,6 +9,9 @@
 
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
+#include "shortcuts/recorder_field.h"
+#include "shortcuts/settings_view.h"
+#include "shortcuts/settings_window.h"
 #include "support/controller_fixture.h"
 
 namespace sv {
@@ -226,6 +229,38 @@ TEST_F(Controller, TipAddsTheShortcut) {
     controller->setHotkeys(map);
     EXPECT_EQ(controller->tip("Undo", "undo"), "Undo");
     EXPECT_EQ(controller->tip("Quit Sketchveil", "quit"), "Quit Sketchveil");
+}
+
+// Keys are stored by position; every place that shows one names it as the keyboard in use
+// labels it, and follows a change of layout.
+TEST_F(Controller, ShortcutsAreShownAsTheKeyboardLabelsTheirKeys) {
+    bool german = true;
+    keyLabel = [&](std::uint32_t code) -> std::optional<std::string> {
+        if (!german) return std::nullopt;
+        if (code == Hotkey::parse("Ctrl+Z")->keyCode) return "Y";
+        if (code == Hotkey::parse("Ctrl+Y")->keyCode) return "Z";
+        return std::nullopt;
+    };
+    make(true);
+    EXPECT_EQ(controller->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Y)");
+    EXPECT_EQ(controller->tip("Redo", "redo"), "Redo  (Ctrl+Shift+Z)");
+    EXPECT_EQ(controller->tip("Pen", "pen"), "Pen  (Ctrl+Shift+1)");
+
+    controller->openSettings();
+    SettingsView* view = controller->settingsWindow()->view();
+    EXPECT_EQ(view->recorder("undo")->text(), "Ctrl+Shift+Y");
+    // The key labelled Z is the Y position, which redo has.
+    view->set("undo", "Ctrl+Shift+Y");
+    EXPECT_EQ(view->message(),
+              "Ctrl+Shift+Z is already used by \"Redo\". Change or clear that one first.");
+    // Stored by position all the same.
+    EXPECT_EQ(view->draft().at("undo"), "Ctrl+Shift+Z");
+
+    german = false;
+    controller->keyboardLayoutChanged();
+    EXPECT_EQ(view->recorder("undo")->text(), "Ctrl+Shift+Z");
+    EXPECT_EQ(controller->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Z)");
+    EXPECT_EQ(controller->settings().hotkeys.at("undo"), "Ctrl+Shift+Z");
 }
 
 // A tip, the tray and standard error must not advertise a key that does nothing or runs

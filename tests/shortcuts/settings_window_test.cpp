@@ -30,7 +30,7 @@ TEST(SettingsViewSet, ConflictsAreRefusedByTextIgnoringCase) {
 
     view.set("redo", "ctrl+shift+z");
     EXPECT_EQ(view.message(),
-              "ctrl+shift+z is already used by \"Undo\". Change or clear that one first.");
+              "Ctrl+Shift+Z is already used by \"Undo\". Change or clear that one first.");
     EXPECT_EQ(view.draft().at("redo"), "Ctrl+Shift+Y");
 
     view.set("pen", "Ctrl+L");  // an identifier no row shows is named by itself

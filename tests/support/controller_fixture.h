@@ -27,6 +27,7 @@ protected:
         AppController::Dependencies deps;
         deps.hotkeys = std::move(fake);
         deps.terminate = [this] { log.push_back("terminate"); };
+        deps.keyLabel = keyLabel;
         controller = std::make_unique<AppController>(std::move(deps));
         if (start) started();
     }
@@ -41,6 +42,7 @@ protected:
     TempConfig config;
     std::vector<std::string> log;
     FakeHotkeyService* hotkeys = nullptr;
+    Hotkey::KeyLabel keyLabel;  // the window system's when empty
     std::unique_ptr<AppController> controller;
 };
 

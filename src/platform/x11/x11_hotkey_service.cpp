@@ -28,19 +28,14 @@
 
 #include "platform/x11/xcb_util.h"
 #include "platform/x11/xkb_key_names.h"
+#include "platform/x11/xkb_keymap.h"
 
 namespace sv {
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(xkb_context* c) const { xkb_context_unref(c); }
-};
-struct KeymapDeleter {
-    void operator()(xkb_keymap* k) const { xkb_keymap_unref(k); }
-};
-using XkbContext = std::unique_ptr<xkb_context, ContextDeleter>;
-using XkbKeymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
+using XkbContext = xkb::Context;
+using XkbKeymap = xkb::Keymap;
 
 constexpr std::uint16_t kMod1 = XCB_MOD_MASK_1;
 constexpr std::uint16_t kMod4 = XCB_MOD_MASK_4;
@@ -52,59 +47,6 @@ constexpr KeyRepeat::Rule kRepeats{.gap = 1, .seesEveryEvent = true};
 // The name a key goes by in the hot-key service's repeat filter.
 std::string keyName(xcb_keycode_t keycode) {
     return std::to_string(keycode);
-}
-
-bool setUpXkb(xcb_connection_t* c) {
-    return xkb_x11_setup_xkb_extension(
-               c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-               XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 1;
-}
-
-XkbContext newContext() {
-    // The keymap comes from the server, so no include paths or environment defaults.
-    return XkbContext(xkb_context_new(static_cast<xkb_context_flags>(
-        XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)));
-}
-
-// The keymap the server holds now; null when it cannot be read.
-XkbKeymap currentKeymap(xcb_connection_t* c, xkb_context* context) {
-    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(c);
-    if (device < 0) return nullptr;
-    return XkbKeymap(
-        xkb_x11_keymap_new_from_device(context, c, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
-}
-
-// The keycode whose first level on the first layout is `sym`, if any (the lowest one).
-std::optional<xkb_keycode_t> keycodeProducing(xkb_keymap* keymap, xkb_keysym_t sym) {
-    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap);
-         ++key) {
-        const xkb_keysym_t* syms = nullptr;
-        const int n = xkb_keymap_key_get_syms_by_level(keymap, key, 0, 0, &syms);
-        for (int i = 0; i < n; ++i) {
-            if (syms[i] == sym) return key;
-        }
-    }
-    return std::nullopt;
-}
-
-// The X keycode of a shortcut key's position; none when the keyboard has no such key or its
-// keycode is beyond what the core protocol can grab. A keymap without the standard key names
-// (virtual keyboards upload such maps) is searched for the key that produces the position's
-// US-layout symbol instead.
-std::optional<xcb_keycode_t> keycodeFor(xkb_keymap* keymap, std::uint32_t keyCode) {
-    const auto name = xkbNameForKeyCode(keyCode);
-    if (!name) return std::nullopt;
-    xkb_keycode_t key = xkb_keymap_key_by_name(keymap, std::string(*name).c_str());
-    if (key == XKB_KEYCODE_INVALID) {
-        const auto symName = usKeysymNameForKeyCode(keyCode);
-        const xkb_keysym_t sym =
-            symName ? xkb_keysym_from_name(std::string(*symName).c_str(), XKB_KEYSYM_NO_FLAGS)
-                    : XKB_KEY_NoSymbol;
-        if (sym == XKB_KEY_NoSymbol) return std::nullopt;
-        key = keycodeProducing(keymap, sym).value_or(XKB_KEYCODE_INVALID);
-    }
-    if (key == XKB_KEYCODE_INVALID || key < 8 || key > 255) return std::nullopt;
-    return static_cast<xcb_keycode_t>(key);
 }
 
 bool keyCarries(xkb_keymap* keymap, xkb_keycode_t key, xkb_keysym_t wanted) {
@@ -246,7 +188,7 @@ private:
     // Grabs the registration's combination under every combination of lock modifiers, so that
     // Caps Lock or Num Lock being on does not hide it. All or nothing.
     bool grab(Registration& r) {
-        const auto keycode = keycodeFor(keymap_.get(), r.hotkey.keyCode);
+        const auto keycode = xkb::keycodeFor(keymap_.get(), r.hotkey.keyCode);
         if (!keycode) return false;
         const std::uint16_t mask = maskFor(r.hotkey.mods);
         // Grabbing a combination twice would silently succeed and leave one of them dead.
@@ -271,7 +213,7 @@ private:
     // Reads the keymap and the modifier mapping. Keeps the previous ones when the server
     // cannot be read.
     void reloadKeyboard() {
-        if (auto keymap = currentKeymap(connection_, context_.get())) keymap_ = std::move(keymap);
+        if (auto keymap = xkb::currentKeymap(connection_, context_.get())) keymap_ = std::move(keymap);
         if (!keymap_) return;
 
         std::uint16_t alt = 0, super = 0, numLock = 0, scrollLock = 0;
@@ -351,7 +293,7 @@ private:
 
         std::set<Combination> after, taken;
         for (auto& [handle, r] : registrations_) {
-            const auto keycode = keycodeFor(keymap_.get(), r.hotkey.keyCode);
+            const auto keycode = xkb::keycodeFor(keymap_.get(), r.hotkey.keyCode);
             const std::uint16_t mask = maskFor(r.hotkey.mods);
             // Two shortcuts may land on one combination now; the first one keeps it.
             const bool duplicate = keycode && !taken.insert({*keycode, mask}).second;
@@ -463,12 +405,11 @@ private:
 
 std::unique_ptr<HotkeyService> createX11HotkeyService() {
     xcb_connection_t* c = xcb::connection();
-    if (!c || !setUpXkb(c)) return nullptr;
+    if (!c || !xkb::setUp(c)) return nullptr;
     const xcb_window_t root = xcb::rootWindow(c);
     if (root == XCB_WINDOW_NONE) return nullptr;
-    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(c, &xcb_xkb_id);
-    const std::uint8_t xkbEventBase = xkb && xkb->present ? xkb->first_event : 0;
-    auto context = newContext();
+    const std::uint8_t xkbEventBase = xkb::eventBase(c);
+    auto context = xkb::newContext();
     if (!context) return nullptr;
     auto service = std::make_unique<X11HotkeyService>(c, root, std::move(context), xkbEventBase);
     if (!service->valid()) return nullptr;
@@ -477,17 +418,17 @@ std::unique_ptr<HotkeyService> createX11HotkeyService() {
 
 std::optional<std::uint32_t> hotkeyKeyCodeForX11Keycode(std::uint32_t x11Keycode) {
     xcb_connection_t* c = xcb::connection();
-    if (!c || !setUpXkb(c)) return std::nullopt;
-    const auto context = newContext();
+    if (!c || !xkb::setUp(c)) return std::nullopt;
+    const auto context = xkb::newContext();
     if (!context) return std::nullopt;
-    const auto keymap = currentKeymap(c, context.get());
+    const auto keymap = xkb::currentKeymap(c, context.get());
     if (!keymap) return std::nullopt;
     if (const char* name = xkb_keymap_key_get_name(keymap.get(), x11Keycode)) {
         if (const auto code = keyCodeForXkbName(name)) return code;
     }
     // The key may carry another name with one of ours as an alias.
     for (const Hotkey::NamedKey& key : Hotkey::named) {
-        if (const auto keycode = keycodeFor(keymap.get(), key.code); keycode == x11Keycode) {
+        if (const auto keycode = xkb::keycodeFor(keymap.get(), key.code); keycode == x11Keycode) {
             return key.code;
         }
     }

@@ -21,6 +21,7 @@
 #include "platform/x11/unlisted_panels.h"
 #include "platform/x11/window_hints.h"
 #include "platform/x11/xcb_util.h"
+#include "platform/x11/xkb_keymap.h"
 #include "platform/x11/xwayland_press_fix.h"
 
 namespace sv {
@@ -131,6 +132,13 @@ public:
         return unlistedPanelRoom(onXWayland(), *windowManager_);
     }
 
+    std::optional<std::string> keyLabel(std::uint32_t keyCode) override {
+        return keyboard_.label(keyCode);
+    }
+    void watchKeyboardLayout(std::function<void()> changed) override {
+        keyboardChanged_ = std::move(changed);
+    }
+
     void flush() override { xcb_flush(c_); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -177,6 +185,7 @@ public:
                 rootChildChanged(reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->event);
                 return false;
             default:
+                if (keyboard_.handle(e) && keyboardChanged_) keyboardChanged_();
                 compositing_.handle(e);
                 return false;
         }
@@ -255,6 +264,8 @@ private:
     XWaylandPressFix pressFix_;
     ShapeGrowth shapes_;
     KWinCompositing kwin_{[this] { blendingMayHaveChanged(); }};
+    xkb::KeyboardLayout keyboard_{c_};
+    std::function<void()> keyboardChanged_;
     std::function<void(bool)> compositingChanged_;
     bool blending_ = true;  // translucent windows blend: as last told
     bool watchingRoot_ = false;

@@ -727,6 +727,44 @@ TEST_F(X11HotkeyTest, ModifierMapChangeFromXmodmapMovesAlt) {
     EXPECT_EQ(fired_, Fired{1});
 }
 
+// What the program shows for a key follows the server's keyboard: a new layout, and a switch
+// between the two layouts of one keyboard, each reported as it happens.
+TEST_F(X11HotkeyTest, KeyLabelsFollowTheLayoutAndTheActiveGroup) {
+    WindowSystem& windows = WindowSystem::instance();
+    int changes = 0;
+    windows.watchKeyboardLayout([&] { ++changes; });
+    constexpr std::uint32_t zPosition = 6;
+    const auto lockGroup = [](std::uint8_t group) {
+        xcb_connection_t* c =
+            qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        xcb_xkb_latch_lock_state(c, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, group, 0, 0, 0);
+        xcb_flush(c);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* label;
+    };
+    const std::vector<Step> steps = {
+        {"German", [&] { ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "de"}), 0); }, "Y"},
+        {"French", [&] { ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "fr"}), 0); }, "W"},
+        {"US and German", [&] { ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "us,de"}), 0); },
+         "Z"},
+        {"second group", [&] { lockGroup(1); }, "Y"},
+        {"first group", [&] { lockGroup(0); }, "Z"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = changes;
+        step.change();
+        // The keyboard's events come before the sentinel's press.
+        ASSERT_TRUE(settle());
+        EXPECT_GT(changes, before);
+        EXPECT_EQ(windows.keyLabel(zPosition), step.label);
+    }
+    windows.watchKeyboardLayout({});
+}
+
 // The table itself, against the US layout compiled by libxkbcommon: every shortcut key's
 // position must produce the symbol its name says.
 TEST(XkbKeyNames, EveryShortcutKeyIsTheUsKeyOfItsName) {
