@@ -252,8 +252,8 @@ void SettingsView::refresh() {
         const auto bad = unavailable_.find(r.id);
         const bool stillBad = bad != unavailable_.end() && bad->second.first == text;
         if (stillBad) {
-            r.problem->setText(
-                QString::fromStdString("Does not work: " + shown(text) + " " + bad->second.second + "."));
+            r.problem->setText(QString::fromStdString("Does not work: " + shown(text) + " " +
+                                                      bad->second.second + "."));
         }
         r.problem->setVisible(stillBad);
     }

@@ -213,7 +213,8 @@ private:
     // Reads the keymap and the modifier mapping. Keeps the previous ones when the server
     // cannot be read.
     void reloadKeyboard() {
-        if (auto keymap = xkb::currentKeymap(connection_, context_.get())) keymap_ = std::move(keymap);
+        if (auto keymap = xkb::currentKeymap(connection_, context_.get()))
+            keymap_ = std::move(keymap);
         if (!keymap_) return;
 
         std::uint16_t alt = 0, super = 0, numLock = 0, scrollLock = 0;

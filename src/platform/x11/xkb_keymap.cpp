@@ -162,9 +162,8 @@ KeyboardLayout::KeyboardLayout(xcb_connection_t* c) : c_(c) {
     xcb_xkb_select_events_details_t details{};
     details.affectState = XCB_XKB_STATE_PART_GROUP_STATE;
     details.stateDetails = XCB_XKB_STATE_PART_GROUP_STATE;
-    xcb_xkb_select_events_aux(c_, XCB_XKB_ID_USE_CORE_KBD,
-                              whole | XCB_XKB_EVENT_TYPE_STATE_NOTIFY, 0, whole, allMapParts,
-                              allMapParts, &details);
+    xcb_xkb_select_events_aux(c_, XCB_XKB_ID_USE_CORE_KBD, whole | XCB_XKB_EVENT_TYPE_STATE_NOTIFY,
+                              0, whole, allMapParts, allMapParts, &details);
     xcb_flush(c_);
 }
 

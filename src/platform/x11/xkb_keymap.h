@@ -37,8 +37,9 @@ std::optional<xcb_keycode_t> keycodeFor(xkb_keymap* keymap, std::uint32_t keyCod
 
 // The label a key shows for the shortcut key `keyCode`, from the symbols of its unshifted and
 // shifted levels on the layout in use: letters in upper case; on the digit row the digit where
-// only the shifted level has one (French layouts); dead keys as their accent. None for keys named by what they
-// do rather than by a label (F1, Left, Enter…) and for symbols without a printable character.
+// only the shifted level has one (French layouts); dead keys as their accent. None for keys named
+// by what they do rather than by a label (F1, Left, Enter…) and for symbols without a printable
+// character.
 std::optional<std::string> keyLabel(std::uint32_t keyCode, xkb_keysym_t unshifted,
                                     xkb_keysym_t shifted);
 

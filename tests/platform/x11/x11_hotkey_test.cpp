@@ -746,9 +746,20 @@ TEST_F(X11HotkeyTest, KeyLabelsFollowTheLayoutAndTheActiveGroup) {
         const char* label;
     };
     const std::vector<Step> steps = {
-        {"German", [&] { ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "de"}), 0); }, "Y"},
-        {"French", [&] { ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "fr"}), 0); }, "W"},
-        {"US and German", [&] { ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "us,de"}), 0); },
+        {"German",
+         [&] {
+             ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "de"}), 0);
+         },
+         "Y"},
+        {"French",
+         [&] {
+             ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "fr"}), 0);
+         },
+         "W"},
+        {"US and German",
+         [&] {
+             ASSERT_EQ(changeKeymap("setxkbmap", {"-layout", "us,de"}), 0);
+         },
          "Z"},
         {"second group", [&] { lockGroup(1); }, "Y"},
         {"first group", [&] { lockGroup(0); }, "Z"},
