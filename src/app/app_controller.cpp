@@ -230,6 +230,13 @@ void AppController::setCollapsed(bool collapsed) {
     TipController::shared().hideNow();
     model_->setCollapsed(collapsed);
     settings_.collapsed = collapsed;
+    // A floating toolbar comes back after a restart where its new form is now.
+    if (toolbar_ && toolbar_->panel() && model_->dock() == Dock::floating) {
+        toolbar_->refit();
+        const Rect frame = toolbar_->frame();
+        settings_.floatX = frame.x;
+        settings_.floatY = frame.y;
+    }
     save();
 }
 

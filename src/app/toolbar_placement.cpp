@@ -80,8 +80,11 @@ void ToolbarPlacement::refit() {
     QScreen* screen = currentScreen();
     if (!screen) return;
     const Rect visible = usableArea(screen);
-    const Rect next = Placement::fit({double(fitting.width()), double(fitting.height())}, frame(),
-                                     visible, model_->dock(), center_);
+    const bool formChanged = fittedCollapsed_ && *fittedCollapsed_ != model_->collapsed();
+    fittedCollapsed_ = model_->collapsed();
+    const Rect next = Placement::fit(
+        {double(fitting.width()), double(fitting.height())}, frame(), visible, model_->dock(),
+        center_, formChanged ? Placement::Anchor::upperLeft : Placement::Anchor::lowerLeft);
     const QRect rounded = ScreenSpace::toDownRounded(next);
     if (rounded != panel_->geometry()) panel_->setGeometry(rounded);
     panel_->updateInputShape();

@@ -31,7 +31,8 @@ public:
 
     // The next fit centres a bar at the top or bottom (it has no saved position there).
     void centreAtNextFit() { center_ = true; }
-    // Fits the window to the content, the dock and the screen it is on now.
+    // Fits the window to the content, the dock and the screen it is on now. A change between
+    // the bar and the pill keeps the window's upper left corner, any other its lower left.
     void refit();
     // Adopts the scale that the screen it is on now allows.
     void relayout();
@@ -58,6 +59,7 @@ private:
     ToolbarModel* model_;
     std::unique_ptr<ToolbarPanel> panel_;
     bool center_ = false;
+    std::optional<bool> fittedCollapsed_;  // the form the last fit was for
     struct DragStart {
         Point mouse;
         Point origin;

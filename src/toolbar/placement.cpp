@@ -6,10 +6,11 @@
 
 namespace sv::Placement {
 
-Rect fit(Size fitting, const Rect& frame, const Rect& visible, Dock dock, bool center) {
+Rect fit(Size fitting, const Rect& frame, const Rect& visible, Dock dock, bool center,
+         Anchor anchor) {
     const double w = fitting.width, h = fitting.height;
     const double x0 = center ? visible.midX() - w / 2 : frame.x;
-    const double y0 = frame.y;
+    const double y0 = anchor == Anchor::upperLeft ? frame.maxY() - h : frame.y;
     const double loX = visible.minX() - margin + gap;
     const double loY = visible.minY() - margin + gap;
     const double hiX = std::max(loX, visible.maxX() - w + margin - gap);

@@ -18,10 +18,16 @@ inline constexpr double floatThreshold = 90;  // a drop farther than this from e
 inline constexpr double minScale = 0.05;
 inline constexpr double scaleEpsilon = 0.001;
 
+// Which corner of the panel stays put when its size changes: the lower left as content grows;
+// the upper left when the bar turns into the pill or back, so that the pill appears where the
+// tuck button was and the bar opens from where the pill is.
+enum class Anchor { lowerLeft, upperLeft };
+
 // The panel's frame for a fitting size (margin included): pushed against the docked edge so the
 // card keeps `gap` from it, centred horizontally when `center` is set, and clamped so the card
 // stays inside the visible area. A panel too big for it is pinned to the left or bottom bound.
-Rect fit(Size fitting, const Rect& frame, const Rect& visible, Dock dock, bool center);
+Rect fit(Size fitting, const Rect& frame, const Rect& visible, Dock dock, bool center,
+         Anchor anchor = Anchor::lowerLeft);
 
 // The scale for a bar of `natural` content size (margin excluded) on `visible`, or none when
 // the current scale is close enough to keep. Collapsed or unmeasured bars draw at 1.

@@ -124,6 +124,48 @@ TEST_F(ToolbarWiring, TuckThenPillTapExpandsAndADragMovesInstead) {
     EXPECT_FALSE(onDisk().collapsed);
 }
 
+// The pill takes the place of the tuck button (at the bar's top) and the bar opens from the
+// pill, docked or floating; a floating pill comes back there after a restart.
+TEST_F(ToolbarWiring, ThePillAppearsWhereTheBarWasAndComesBackThere) {
+    struct Case {
+        const char* what;
+        int dockIndex;  // in the dock chooser
+    };
+    for (const Case& c : {Case{"left", 0}, Case{"right", 1}, Case{"floating", 4}}) {
+        SCOPED_TRACE(c.what);
+        click(Section::docks, c.dockIndex);
+        settle();
+        const QRect bar = controller->panel()->geometry();
+        ASSERT_GT(bar.height(), 200);
+
+        click(Section::mode, 1);  // tuck
+        settle();
+        ASSERT_TRUE(model()->collapsed());
+        const QRect pill = controller->panel()->geometry();
+        EXPECT_EQ(pill.top(), bar.top());
+        // Against the docked edge, the same gap: the right one for a bar docked right.
+        if (c.dockIndex == 1) {
+            EXPECT_EQ(pill.right(), bar.right());
+        } else {
+            EXPECT_EQ(pill.left(), bar.left());
+        }
+
+        if (c.dockIndex == 4) {
+            make(/*start=*/true);
+            settle();
+            mouse = test::Mouse(root());
+            ASSERT_TRUE(model()->collapsed());
+            EXPECT_EQ(controller->panel()->geometry(), pill);
+        }
+
+        mouse.press(QPointF(41, 41));  // a tap on the pill
+        mouse.release(QPointF(41, 41));
+        settle();
+        ASSERT_FALSE(model()->collapsed());
+        EXPECT_EQ(controller->panel()->geometry(), bar);
+    }
+}
+
 TEST_F(ToolbarWiring, PanelFitsItsContentAgainstTheDockedEdge) {
     settle();
     const QRect g = controller->panel()->geometry();

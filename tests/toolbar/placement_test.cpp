@@ -33,6 +33,26 @@ TEST(PlacementFit, ClampsFloatingPanelsAndPinsOversizedOnes) {
     }
 }
 
+// Between the bar and the pill the upper left corner stays (y grows up here, so the top edge),
+// still clamped into the visible area.
+TEST(PlacementFit, AFormChangeKeepsTheUpperLeftCorner) {
+    const Rect bar{500, 300, 100, 400};  // top edge at 700
+    const auto pill = [&](Dock dock) {
+        return Placement::fit({82, 82}, bar, visible, dock, false, Placement::Anchor::upperLeft);
+    };
+    EXPECT_EQ(pill(Dock::floating), (Rect{500, 618, 82, 82}));
+    EXPECT_EQ(pill(Dock::left), (Rect{-14, 618, 82, 82}));
+    EXPECT_EQ(pill(Dock::right).y, 618);
+    // And back: the bar opens downwards from the pill, pulled up where it would stick out.
+    EXPECT_EQ(Placement::fit({100, 400}, {500, 618, 82, 82}, visible, Dock::floating, false,
+                             Placement::Anchor::upperLeft),
+              bar);
+    EXPECT_EQ(Placement::fit({100, 400}, {500, 11, 82, 82}, visible, Dock::floating, false,
+                             Placement::Anchor::upperLeft)
+                  .y,
+              25 - 14);
+}
+
 TEST(PlacementScale, BarLengthAgainstTheScreen) {
     const Size natural{464, 44};
     auto scale = [&](double width, double current = 1.0) {
