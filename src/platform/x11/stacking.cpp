@@ -58,7 +58,8 @@ bool overrideRedirect(const QWidget* w) {
 }
 
 void restack(xcb_connection_t* c, xcb_window_t root, const std::vector<QWidget*>& levelOrder,
-             const std::function<xcb_window_t(xcb_window_t)>& aboveOf) {
+             const std::function<xcb_window_t(xcb_window_t)>& aboveOf,
+             std::vector<xcb_window_t>& lastRestacked) {
     if (levelOrder.empty()) return;
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
     if (!tree) return;
@@ -87,6 +88,8 @@ void restack(xcb_connection_t* c, xcb_window_t root, const std::vector<QWidget*>
                           [](const Level& l, xcb_window_t w) { return l.top == w; });
     };
     if (runAt(stack.end() - static_cast<std::ptrdiff_t>(levels.size()))) return;
+    if (stack == lastRestacked) return;
+    lastRestacked = stack;
 
     if (!anchor) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
@@ -134,7 +137,7 @@ void Stacking::keepOnTop(const std::vector<QWidget*>& levelOrder,
     if (changed_ && !moved_ && ids == lastOrder_) return;
     moved_ = false;
     lastOrder_ = std::move(ids);
-    restack(c_, root_, levelOrder, above);
+    restack(c_, root_, levelOrder, above, lastRestacked_);
 }
 
 void Stacking::rootChildrenChanged() {
