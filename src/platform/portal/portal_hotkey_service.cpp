@@ -277,6 +277,11 @@ PortalHotkeyService::Request PortalHotkeyService::wanted() const {
 }
 
 void PortalHotkeyService::sync() {
+    if (state_ == State::waiting && !registrations_.empty()) {
+        state_ = State::starting;
+        createSession();
+        return;
+    }
     if (state_ != State::bound || binding_) return;
     const Request want = wanted();
     // Nothing registered (the settings window is open, or every shortcut was cleared): the
@@ -350,6 +355,11 @@ void PortalHotkeyService::probe() {
                 version_ = reply.value().variant().toUInt();
                 if (version_ < 1) {
                     fallBack("has an unknown version " + std::to_string(version_));
+                    return;
+                }
+                // A session made now would bind nothing, and say so.
+                if (registrations_.empty()) {
+                    state_ = State::waiting;
                     return;
                 }
                 state_ = State::starting;

@@ -40,7 +40,9 @@ public:
         // For the answer to a binding: the desktop may ask the user first.
         std::chrono::milliseconds bind{120000};
     };
-    enum class State { probing, starting, bound, fallenBack };
+    // `waiting`: the portal answered before anything was registered; the session is made with
+    // the first registrations.
+    enum class State { probing, waiting, starting, bound, fallenBack };
 
     // `report` gets the line that says which back end runs and why (on standard error when
     // empty); `why` says why the portal is tried.

@@ -342,6 +342,24 @@ TEST_F(PortalHotkeys, BindsEveryShortcutAndRunsTheDesktopsPresses) {
     EXPECT_EQ(presses_, std::vector<std::uint32_t>{2});
 }
 
+// On a busy start the portal may answer before the program has registered anything: the
+// session is made with the first registrations, and the one line counts them.
+TEST_F(PortalHotkeys, APortalThatAnswersBeforeAnyRegistrationBindsTheFirstOnes) {
+    start();
+    ASSERT_TRUE(waitFor([this] { return portal_->calls.size() == 1; }));
+    drain();
+    EXPECT_EQ(service_->state(), PortalHotkeyService::State::waiting);
+    EXPECT_EQ(portal_->calls, std::vector<QString>{"Get"});
+    EXPECT_TRUE(lines_.empty());
+
+    registerThree();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(service_->state(), PortalHotkeyService::State::bound);
+    EXPECT_EQ(portal_->calls, (std::vector<QString>{"Get", "CreateSession", "BindShortcuts"}));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("the desktop bound 3 of 3"), std::string::npos) << lines_[0];
+}
+
 TEST_F(PortalHotkeys, AHeldKeyActsOnce) {
     start();
     registerThree();
