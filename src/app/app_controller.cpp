@@ -533,8 +533,13 @@ void AppController::raiseChrome() {
         settingsFrame = settingsWindow_->frameGeometry();
     }
     // Seen through the ink too, where a compositor paints the overlays above it regardless.
-    for (const auto& o : overlays_)
-        o->canvas()->setHole(settingsFrame.translated(-o->geometry().topLeft()));
+    // Clicks there reach the window where the window manager keeps the ink above it
+    // (metacity keeps its windows below every override-redirect one).
+    for (const auto& o : overlays_) {
+        const QRect hole = settingsFrame.translated(-o->geometry().topLeft());
+        o->canvas()->setHole(hole);
+        WindowSystem::instance().setInputHole(o.get(), hole);
+    }
     // An open menu (the tray's) stays above everything while it is up.
     if (QWidget* popup = QApplication::activePopupWidget()) order.push_back(popup);
     WindowSystem::instance().keepOnTop(order);

@@ -55,6 +55,10 @@ public:
 
     // Presses outside `logicalRegion` (widget coordinates) go to whatever is below.
     virtual void setInputRegion(QWidget* window, const QRegion& logicalRegion) = 0;
+    // Presses inside `logicalHole` (widget coordinates) pass through `window`, and whatever
+    // catches its pointer, to what is below: a window of ours that the window manager keeps
+    // beneath it. An empty hole closes it again.
+    virtual void setInputHole(QWidget* window, const QRect& logicalHole) = 0;
 
     // Whether a compositing manager makes translucent windows translucent.
     virtual bool compositingManagerRunning() = 0;
@@ -109,6 +113,7 @@ public:
     void keepOnTop(const std::vector<QWidget*>&) override {}
     void watchStacking(std::function<void()>) override {}
     void setInputRegion(QWidget*, const QRegion&) override {}
+    void setInputHole(QWidget*, const QRect&) override {}
     bool compositingManagerRunning() override { return true; }
     void watchCompositing(std::function<void(bool)>) override {}
     void setShaped(QWidget*, bool) override {}

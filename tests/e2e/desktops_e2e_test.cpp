@@ -226,10 +226,14 @@ protected:
                << toString(x().rootGeometry(client));
     }
 
-    // Both: stacked above, and seen above.
+    // Both: stacked above, and seen above. metacity keeps every window it manages below the
+    // override-redirect ones, ours included: there the ink keeps clear of the window instead,
+    // which shows and takes its clicks (the cases check both).
     ::testing::AssertionResult aboveTheInk(xcb_window_t client) {
         std::string failures;
-        for (const auto& r : {frameOnTop(client), showsWindow(client)}) {
+        const bool stackable = session().desktop() != Desktop::metacity;
+        for (const auto& r : {stackable ? frameOnTop(client) : ::testing::AssertionSuccess(),
+                              showsWindow(client)}) {
             if (!r) failures += (failures.empty() ? "" : "; ") + std::string(r.message());
         }
         if (failures.empty()) return ::testing::AssertionSuccess();
@@ -809,8 +813,9 @@ struct On {
     static constexpr Desktop desktop = d;
 };
 
-using Desktops = ::testing::Types<On<Desktop::openboxPicom>, On<Desktop::openbox>,
-                                  On<Desktop::xfwm4>, On<Desktop::kwinX11>, On<Desktop::i3>>;
+using Desktops =
+    ::testing::Types<On<Desktop::openboxPicom>, On<Desktop::openbox>, On<Desktop::xfwm4>,
+                     On<Desktop::kwinX11>, On<Desktop::i3>, On<Desktop::metacity>>;
 
 struct DesktopName {
     template <class T>

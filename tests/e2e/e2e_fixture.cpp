@@ -303,6 +303,9 @@ SessionTest::Misfits SessionTest::screenMisfits(
     x().moveTo(rest);
     xcb_flush(x().connection());
     x().sync();
+    // The tool's own pointer first: a window manager may show its theme's (busy while a new
+    // window starts) for a while, and its end would pass for the tool's change.
+    eventually([&] { return !x().cursor().named; }, 5s);
     const CursorImage before = x().cursor();
     x().ctrlShift(keysym);
     if (eventually([&] { return !(x().cursor() == before); }, 5s))

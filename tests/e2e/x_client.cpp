@@ -295,15 +295,17 @@ CursorImage XClient::cursor() {
         std::free(xcb_xfixes_query_version_reply(c_, xcb_xfixes_query_version(c_, 4, 0), nullptr));
         xfixesReady_ = true;
     }
-    Reply<xcb_xfixes_get_cursor_image_reply_t> r(
-        xcb_xfixes_get_cursor_image_reply(c_, xcb_xfixes_get_cursor_image(c_), nullptr));
+    Reply<xcb_xfixes_get_cursor_image_and_name_reply_t> r(
+        xcb_xfixes_get_cursor_image_and_name_reply(c_, xcb_xfixes_get_cursor_image_and_name(c_),
+                                                   nullptr));
     if (!r) return {};
-    const std::uint32_t* px = xcb_xfixes_get_cursor_image_cursor_image(r.get());
+    const std::uint32_t* px = xcb_xfixes_get_cursor_image_and_name_cursor_image(r.get());
     return {r->width,
             r->height,
             r->xhot,
             r->yhot,
-            {px, px + xcb_xfixes_get_cursor_image_cursor_image_length(r.get())}};
+            {px, px + xcb_xfixes_get_cursor_image_and_name_cursor_image_length(r.get())},
+            r->cursor_atom != XCB_ATOM_NONE};
 }
 
 xcb_window_t XClient::selectionOwner(const std::string& selection) {

@@ -76,6 +76,9 @@ struct WindowInfo {
 struct CursorImage {
     int width = 0, height = 0, xhot = 0, yhot = 0;
     std::vector<std::uint32_t> argb;
+    // A cursor of the desktop's theme ("left_ptr", "watch") has a name; one a program drew
+    // itself, as ours are, has none.
+    bool named = false;
     bool operator==(const CursorImage&) const = default;
     // Whether some pixel is close to the pen's red: the pen tool's pointer is a dot of its colour.
     bool showsPenColour() const;

@@ -90,6 +90,8 @@ std::string toString(Desktop desktop) {
             return "kwin_x11";
         case Desktop::i3:
             return "i3";
+        case Desktop::metacity:
+            return "metacity";
         case Desktop::none:
             return "none";
     }
@@ -223,6 +225,13 @@ void XSession::startDesktop() {
             paintDesktop();
             start(windowManager_, "xfwm4", {"xfwm4", "--compositor=on", "--sm-client-disable"});
             await([&] { return managed() && composited(); }, "xfwm4");
+            break;
+        case Desktop::metacity:
+            startSessionBus();
+            paintDesktop();
+            start(windowManager_, "metacity",
+                  {"metacity", "--compositor=xrender", "--sm-disable", "--replace"});
+            await([&] { return managed() && composited(); }, "metacity");
             break;
         case Desktop::kwinX11:
             startSessionBus();

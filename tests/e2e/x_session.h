@@ -22,6 +22,7 @@ enum class Desktop {
     xfwm4,         // Xfce's window manager with its own compositor, on a session bus with xfconfd
     kwinX11,       // KDE's kwin_x11 compositing in software OpenGL, on a session bus
     i3,            // i3 alone, tiling, nothing composites
+    metacity,      // GNOME Flashback's metacity with its XRender compositor, on a session bus
     none,          // the X server alone, for a Wayland compositor nested in it
 };
 // A name fit for a test's name: letters, digits and underscores.

@@ -84,6 +84,8 @@ void InputWindows::cover(QWidget* window, QWidget* receiver) {
     k.receiver->installEventFilter(this);
     followGeometry(k);
     followCursor(k);
+    if (const auto hole = holes_.find(target); hole != holes_.end())
+        xcb::setInputHole(c_, k.window, k.size, hole->second);
     xcb_map_window(c_, k.window);
     xcb::stackNextTo(c_, k.window, target, XCB_STACK_MODE_ABOVE);
     xcb_flush(c_);
@@ -100,6 +102,16 @@ void InputWindows::uncover(QWidget* window) {
     windows_.erase(it);
     xcb_flush(c_);
     connection_.pace();
+}
+
+void InputWindows::setHole(xcb_window_t target, const QRect& hole) {
+    if (hole.isEmpty()) {
+        holes_.erase(target);
+    } else {
+        holes_[target] = hole;
+    }
+    if (const auto it = windows_.find(target); it != windows_.end())
+        xcb::setInputHole(c_, it->second.window, it->second.size, hole);
 }
 
 xcb_window_t InputWindows::above(xcb_window_t target) const {

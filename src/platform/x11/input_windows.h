@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
     void uncover(QWidget* window);
     // The input window over `target`, or none.
     xcb_window_t above(xcb_window_t target) const;
+    // Presses in `hole` (device pixels, `target`'s coordinates) pass through the input window
+    // over `target`, now and when one comes.
+    void setHole(xcb_window_t target, const QRect& hole);
 
     // Whether a button is held over `target` now, and where it lies. None when no input window
     // covers it.
@@ -74,6 +78,7 @@ private:
         QPoint origin;  // the target's, in root coordinates (device pixels)
         QSize size;
     };
+    std::map<xcb_window_t, QRect> holes_;  // by target
 
     void queue(const PointerEvent& e);
     void deliverWaiting();

@@ -8,8 +8,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/kwin_compositing.h"
@@ -93,6 +96,28 @@ public:
         xcb_flush(c_);
     }
 
+    void setInputHole(QWidget* window, const QRect& logicalHole) override {
+        if (!window) return;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const qreal dpr = window->devicePixelRatioF();
+        const QRect hole =
+            logicalHole.isEmpty()
+                ? QRect()
+                : QRect(
+                      QPoint(qRound(logicalHole.x() * dpr), qRound(logicalHole.y() * dpr)),
+                      QSize(qRound(logicalHole.width() * dpr), qRound(logicalHole.height() * dpr)));
+        const auto it = holes_.find(id);
+        if (it == holes_.end() ? hole.isEmpty() : it->second == hole) return;
+        if (hole.isEmpty()) {
+            holes_.erase(id);
+        } else {
+            holes_[id] = hole;
+        }
+        applyInputHole(window);
+        input_.setHole(id, hole);
+        xcb_flush(c_);
+    }
+
     bool compositingManagerRunning() override {
         return compositing_.running() && !kwin_.suspended();
     }
@@ -109,6 +134,8 @@ public:
     }
 
     void catchPointer(QWidget* window, QWidget* receiver, bool on) override {
+        // Qt gives the window its input shape again as it turns click-through on or off.
+        applyInputHole(window);
         if (!on) {
             input_.uncover(window);
             return;
@@ -192,6 +219,23 @@ public:
     }
 
 private:
+    // The window's own input shape leaves its hole out; a click-through window keeps the empty
+    // one Qt gave it.
+    void applyInputHole(QWidget* window) {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const auto it = holes_.find(id);
+        const QWindow* handle = window->windowHandle();
+        if (!handle || handle->flags().testFlag(Qt::WindowTransparentForInput)) return;
+        if (it == holes_.end() && !holed_.contains(id)) return;
+        const qreal dpr = window->devicePixelRatioF();
+        xcb::setInputHole(c_, id, window->size() * dpr, it == holes_.end() ? QRect() : it->second);
+        if (it == holes_.end()) {
+            holed_.erase(id);
+        } else {
+            holed_.insert(id);
+        }
+    }
+
     // A compositing manager started or stopped, or KWin suspended or resumed compositing.
     void blendingMayHaveChanged() {
         if (!compositingChanged_) return;
@@ -272,6 +316,8 @@ private:
     std::optional<bool> xwayland_;              // whether the server is XWayland, once asked
     std::optional<std::string> windowManager_;  // its name, once asked
     std::optional<std::uint8_t> xinputOpcode_;
+    std::map<xcb_window_t, QRect> holes_;  // input holes by window, device pixels
+    std::set<xcb_window_t> holed_;         // windows whose own input shape has a hole now
 };
 
 }  // namespace

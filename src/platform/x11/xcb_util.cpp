@@ -3,6 +3,7 @@
 #include <xcb/shape.h>
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <algorithm>
 #include <cstring>
 
@@ -81,6 +82,18 @@ unsigned changeShape(xcb_connection_t* c, xcb_window_t window, std::uint8_t op, 
 void stackNextTo(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling, std::uint32_t mode) {
     const std::uint32_t values[] = {sibling, mode};
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+}
+
+void setInputHole(xcb_connection_t* c, xcb_window_t window, QSize size, const QRect& hole) {
+    const QRect whole(QPoint(0, 0), size);
+    const QRect cut = hole.intersected(whole);
+    if (cut.isEmpty()) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_PIXMAP_NONE);
+        return;
+    }
+    const QRegion rest = QRegion(whole).subtracted(cut);
+    changeShape(c, window, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                std::vector<QRect>(rest.begin(), rest.end()));
 }
 
 }  // namespace sv::xcb

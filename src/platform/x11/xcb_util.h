@@ -51,6 +51,10 @@ void inRequestPieces(xcb_connection_t* c, const std::vector<QRect>& rects, std::
 unsigned changeShape(xcb_connection_t* c, xcb_window_t window, std::uint8_t op, std::uint8_t kind,
                      const std::vector<QRect>& rects);
 
+// Gives `window` an input shape of its `size` less `hole` (all in device pixels); an empty hole
+// takes the input shape away, so the window's shape decides again.
+void setInputHole(xcb_connection_t* c, xcb_window_t window, QSize size, const QRect& hole);
+
 // Puts `w` right above or below `sibling` (`mode`: XCB_STACK_MODE_ABOVE or _BELOW).
 void stackNextTo(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling, std::uint32_t mode);
 
