@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "e2e_fixture.h"
+#include "fullscreen_window.h"
 #include "wayland_session.h"
 
 namespace sv::e2e {
@@ -323,6 +324,59 @@ TYPED_TEST(OnWayland, TheFirstStrokeStartsWhereItWasPressed) {
     const Segment stroke{{600, 500}, {1400, 500}};
     dragByHand(this->outer(), stroke.from, stroke.to);
     EXPECT_TRUE(this->inkExactlyAlong({stroke}));
+}
+
+// Presenting over a slide show or a video: over an X window that fills the screen (one that asks
+// the compositor to stand aside too), the ink and the toolbar stay on top, a drag draws on it
+// and the hide shortcut works while it has the focus.
+TYPED_TEST(OnWayland, PresentingOverAFullscreenWindow) {
+    if constexpr (TypeParam::compositor == Compositor::weston) {
+        GTEST_SKIP() << "weston draws fullscreen windows above every window of XWayland, ours "
+                        "too; the README says so";
+    }
+    if constexpr (TypeParam::compositor == Compositor::sway) {
+        GTEST_SKIP() << "known fault: under sway neither presses nor the X key grabs reach the "
+                        "program while an X window is fullscreen, though ink and toolbar show "
+                        "above it";
+    }
+    for (const bool bypass : {false, true}) {
+        SCOPED_TRACE(bypass ? "bypassing the compositor" : "fullscreen");
+        FullscreenWindow window(this->inner(), bypass);
+        ASSERT_TRUE(eventually([&] { return window.coversTheScreen(); }))
+            << "the window never covered the screen; it is at "
+            << toString(this->inner().rootGeometry(window.id()));
+        // The overlay comes back above the window once the program has seen it come up.
+        const auto overlayOnTop = [&] {
+            const std::vector<xcb_window_t> stack = this->inner().rootChildren();
+            const auto at = [&](xcb_window_t w) {
+                return std::find(stack.begin(), stack.end(), w);
+            };
+            const auto overlays = this->inner().viewableOverlays();
+            const auto frame = at(this->inner().topLevelOf(window.id()));
+            return !overlays.empty() &&
+                   std::all_of(overlays.begin(), overlays.end(),
+                               [&](const WindowInfo& o) { return at(o.id) > frame; });
+        };
+        EXPECT_TRUE(eventually(overlayOnTop)) << "the overlay stays below the window";
+        Rect c;
+        ASSERT_TRUE(this->card(c));
+        const Pt middle{c.x + c.w / 2, c.y + c.h / 2};
+        EXPECT_TRUE(eventually([&] {
+            return !FullscreenWindow::shows(
+                this->outer().grab({middle.x, middle.y, 1, 1}).at(middle.x, middle.y));
+        })) << "the fullscreen window covers the toolbar";
+
+        const Segment stroke{{400, 540}, {1500, 540}};
+        dragByHand(this->outer(), stroke.from, stroke.to);
+        EXPECT_TRUE(this->inkExactlyAlong({stroke})) << "a drag over the window";
+        EXPECT_TRUE(this->ctrlShiftDHidesAndShowsTheInk())
+            << "the X focus is on " << this->inner().inputFocus() << ", the window is "
+            << window.id();
+        this->outer().ctrlShift(XK_c);  // clear, for the next window
+        ASSERT_TRUE(eventually([&] {
+            return this->outer().grab({600, 530, 5, 20}).count(isInk) == 0;
+        })) << "Ctrl+Shift+C left the stroke";
+    }
 }
 
 // After a stroke, a click on the box tool selects it: the next drag draws a box, with ink along
