@@ -224,6 +224,37 @@ TEST_P(PenTest, FingersDrawAStrokeEachAtTheSameTimeAndEachIsAnUndoStep) {
     }
 }
 
+// Only the tip draws: neither a hovering pen nor one moved with a barrel button held leaves ink.
+TEST_P(PenTest, OnlyThePenTipDraws) {
+    struct Case {
+        const char* name;
+        int barrelButton;  // held while the pen moves; 0 for none
+    };
+    const std::vector<Case> cases{
+        {"hovering", 0}, {"lower barrel button held", 2}, {"upper barrel button held", 3}};
+    ASSERT_NO_FATAL_FAILURE(launch());
+    int y = 250;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Pt> line = path({400, y}, {1400, y});
+        pen().enter(line.front());
+        if (c.barrelButton) pen().barrel(c.barrelButton, true, line.front());
+        for (const Pt& p : line)
+            pen().hover(p);
+        if (c.barrelButton) pen().barrel(c.barrelButton, false, line.back());
+        pen().leave(line.back());
+        // The tip's stroke comes after: once it shows, what came before it is done.
+        std::vector<std::pair<Pt, double>> tip;
+        for (const Pt& p : path({400, y + 80}, {1400, y + 80}))
+            tip.push_back({p, 1.0});
+        pen().stroke(tip);
+        x().moveTo(rest);
+        ASSERT_TRUE(inkEventually(path({430, y + 80}, {1370, y + 80}, 100), 0));
+        EXPECT_TRUE(desktopNow(path({400, y}, {1400, y}, 50), 5)) << "the pen drew without its tip";
+        y += 250;
+    }
+}
+
 // A pen counts as near for a second after its last event; so each case starts a program of its
 // own, with no pen about.
 TEST_P(PenTest, PenInProximityKeepsAFingerFromDrawing) {

@@ -205,6 +205,10 @@ void VirtualPen::release(Pt p) {
     d_->button(1, false, at(p, 0));
 }
 
+void VirtualPen::barrel(int button, bool press, Pt p) {
+    d_->button(button, press, at(p, 0));
+}
+
 void VirtualPen::stroke(const std::vector<std::pair<Pt, double>>& points) {
     enter(points.front().first);
     press(points.front().first, points.front().second);

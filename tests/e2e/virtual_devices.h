@@ -61,6 +61,8 @@ public:
     void press(Pt p, double pressure);
     void move(Pt p, double pressure);
     void release(Pt p);
+    // A barrel button (2 or 3) pressed or let go where the pen hovers.
+    void barrel(int button, bool press, Pt p);
     // In proximity, down through `points` with their pressures, up and out of proximity again;
     // returns once the server has sent it all.
     void stroke(const std::vector<std::pair<Pt, double>>& points);

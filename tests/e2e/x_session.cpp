@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/xcbext.h>
@@ -150,8 +151,13 @@ void XSession::startXorg(int width, int height) {
         // What Xorg said last is why: no permission, no driver, no screen.
         const std::string said = readFile(dir() + "/xorg-output.log") + readFile(log);
         const std::string tail = said.size() > 1500 ? said.substr(said.size() - 1500) : said;
-        if (!server_.running()) throw ServerUnavailable("Xorg did not start: " + tail);
-        throw std::runtime_error("Xorg took no connections within a minute: " + tail);
+        // Its descriptor closed: it is on its way out, unless it hangs without a display.
+        if (!eventually([&] { return !server_.running(); }, 20s))
+            throw std::runtime_error("Xorg took no connections: " + tail);
+        const std::optional<int> status = server_.status();
+        if (status && WIFEXITED(*status) && WEXITSTATUS(*status) == 127)
+            throw ServerUnavailable("there is no Xorg to run (package xserver-xorg-core)");
+        throw ServerUnavailable("Xorg did not start: " + tail);
     }
     display_ = ":" + number;
     x_ = std::make_unique<XClient>(display_);
