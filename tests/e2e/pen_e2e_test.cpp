@@ -165,27 +165,42 @@ TEST_P(PenTest, PressureRampIsThinAtTheLightEndAndFullSizeAtTheFirmEnd) {
     EXPECT_NEAR(samples.back().width, mouseWidth, 2.5) << widths.str();
 }
 
-TEST_P(PenTest, EraserEndErasesAStrokeWhileThePenStaysTheChosenTool) {
+// Whatever tool is chosen, the eraser end erases, and the tool stays chosen.
+TEST_P(PenTest, EraserEndErasesAStrokeWhileTheChosenToolStays) {
+    struct Case {
+        const char* name;
+        std::uint32_t key;  // Ctrl+Shift+key chooses it
+        Pt button;          // in card coordinates
+    };
+    const std::vector<Case> cases{{"pen", XK_1, toolbar::pen}, {"box", XK_6, toolbar::box}};
     ASSERT_NO_FATAL_FAILURE(launch());
     Rect panel;
     ASSERT_TRUE(toolbarPanel(panel));
     const Rect card = cardOf(panel);
-    ASSERT_TRUE(checked(card, toolbar::pen, true)) << "the pen is not the chosen tool at start";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shortcut(XK_1);
+        const std::vector<Pt> along = path({400, 500}, {1200, 500}, 100);
+        pen().stroke(ramp({400, 500}, {1200, 500}, 0.8, 0.8));
+        ASSERT_TRUE(inkEventually(along, 0));
+        shortcut(c.key);
+        ASSERT_TRUE(checked(card, c.button, true)) << "the " << c.name << " is not chosen";
 
-    const std::vector<Pt> along = path({400, 500}, {1200, 500}, 100);
-    pen().stroke(ramp({400, 500}, {1200, 500}, 0.8, 0.8));
-    ASSERT_TRUE(inkEventually(along, 0));
+        // Across the stroke, with the other end of the same pen.
+        eraserEnd().stroke(ramp({800, 400}, {800, 600}, 1.0, 1.0));
+        EXPECT_TRUE(desktopEventually(along, 6)) << "the eraser end left some of the stroke";
+        EXPECT_TRUE(desktopNow({{800, 420}, {800, 580}}, 6)) << "the eraser end drew";
+        EXPECT_TRUE(checked(card, c.button, true)) << "the toolbar no longer shows the tool";
+        EXPECT_TRUE(checked(card, eraserButton, false)) << "the toolbar shows the eraser";
 
-    // Across the stroke, with the other end of the same pen.
-    eraserEnd().stroke(ramp({800, 400}, {800, 600}, 1.0, 1.0));
-    EXPECT_TRUE(desktopEventually(along, 6)) << "the eraser end left some of the stroke";
-    EXPECT_TRUE(desktopNow({{800, 420}, {800, 580}}, 6)) << "the eraser end drew";
-    EXPECT_TRUE(checked(card, toolbar::pen, true)) << "the toolbar no longer shows the pen";
-    EXPECT_TRUE(checked(card, eraserButton, false)) << "the toolbar shows the eraser";
-
-    // The tip draws again at once, with nothing chosen in between.
-    pen().stroke(ramp({400, 700}, {1200, 700}, 0.8, 0.8));
-    EXPECT_TRUE(inkEventually(path({400, 700}, {1200, 700}, 100), 0));
+        // The tip draws with the chosen tool again at once, with nothing chosen in between: a
+        // line or a box, each with ink where the drag began and ended.
+        pen().stroke(ramp({400, 700}, {1200, 800}, 0.8, 0.8));
+        x().moveTo(rest);
+        EXPECT_TRUE(inkEventually({{400, 700}, {1200, 800}}, 2));
+        shortcut(XK_c);
+        EXPECT_TRUE(desktopEventually({{400, 700}, {1200, 800}}, 4));
+    }
 }
 
 TEST_P(PenTest, FingersDrawAStrokeEachAtTheSameTimeAndEachIsAnUndoStep) {
