@@ -101,6 +101,21 @@ protected:
                                              << (wanted ? ", not checked" : ", checked");
     }
 
+    // Rests the pointer on a toolbar button until the toolbar shows the button's tip: then it
+    // takes input. A move made before the toolbar took the pointer brings no tip, so the pointer
+    // comes again from elsewhere until one shows.
+    ::testing::AssertionResult hoverUntilTip(Pt at) {
+        const auto tip = [&] { return programWindow("Sketchveil tip").has_value(); };
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            x().moveTo(rest);
+            x().moveTo(at);
+            xcb_flush(x().connection());
+            if (eventually(tip, 3s)) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "no tip shows for the button at " << at.x << "," << at.y;
+    }
+
     void saveScreen(const std::string& name) {
         const std::string file = artifact(name + "-" + modeName({GetParam(), 0}) + ".png");
         if (x().grab(x().screenRect()).toQImage().save(QString::fromStdString(file), "PNG"))
@@ -334,11 +349,8 @@ TEST_P(PenTest, TapOnAToolbarButtonChoosesThatTool) {
         ASSERT_TRUE(toolbarPanel(panel));
         const Rect card = cardOf(panel);
         ASSERT_TRUE(checked(card, toolbar::pen, true)) << "the pen is not the chosen tool";
-        // The toolbar listens once it shows a tip for the button under the pointer.
         const Pt box = on(card, toolbar::box);
-        x().moveTo(box);
-        ASSERT_TRUE(eventually([&] { return programWindow("Sketchveil tip").has_value(); }))
-            << "the box button shows no tip";
+        ASSERT_TRUE(hoverUntilTip(box));
         if (c.finger) {
             touchscreen().tap(box);
         } else {
@@ -361,6 +373,43 @@ TEST_P(PenTest, TapOnAToolbarButtonChoosesThatTool) {
         x().moveTo(rest);
         EXPECT_TRUE(inkEventually({{700, 300}, {700, 600}, {500, 450}, {900, 450}}, 1));
         EXPECT_TRUE(desktopEventually({{700, 450}}, 120)) << "the box is not hollow";
+    }
+}
+
+// The toolbar goes where a pen or a finger drags it by its grip, as with the mouse; each case with
+// a program of its own, the toolbar docked left.
+TEST_P(PenTest, DragOnTheGripMovesTheToolbar) {
+    struct Case {
+        const char* name;
+        bool finger;  // else the pen
+    };
+    for (const Case& c : {Case{"pen", false}, Case{"finger", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(relaunch());
+        Rect panel;
+        ASSERT_TRUE(toolbarPanel(panel));
+        const Rect card = cardOf(panel);
+        ASSERT_TRUE(hoverUntilTip(on(card, toolbar::pen)));
+        const Pt grip = on(card, toolbar::grip);
+        // The card ends up more than 90 pixels from every edge, so it floats.
+        constexpr int dx = 700, dy = 100;
+        const std::vector<Pt> drag = path(grip, {grip.x + dx, grip.y + dy}, 10);
+        if (c.finger) {
+            touchscreen().stroke(1, drag);
+        } else {
+            std::vector<std::pair<Pt, double>> stroke;
+            for (const Pt& p : drag)
+                stroke.push_back({p, 1.0});
+            pen().stroke(stroke);
+        }
+        const auto moved = [&]() -> Pt {
+            const auto t = programWindow("Sketchveil toolbar");
+            return t ? Pt{t->geometry.x - panel.x, t->geometry.y - panel.y} : Pt{};
+        };
+        const auto near = [](int got, int wanted) { return got <= wanted && got >= wanted - 20; };
+        EXPECT_TRUE(eventually([&] { return near(moved().x, dx) && near(moved().y, dy); }))
+            << "dragged by " << dx << "," << dy << "; the toolbar moved by " << moved().x << ","
+            << moved().y;
     }
 }
 
