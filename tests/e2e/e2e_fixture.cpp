@@ -39,10 +39,15 @@ void dragByHand(XClient& x, Pt from, Pt to, int step) {
 }
 
 void SessionTest::startSession(int width, int height, const std::vector<Monitor>& monitors,
-                               Desktop desktop) {
+                               Desktop desktop, Server server) {
+    serverUnavailable_ = false;
     try {
-        session_ = std::make_unique<XSession>(width, height, desktop);
+        session_ = std::make_unique<XSession>(width, height, desktop, server);
         if (!monitors.empty()) session_->setMonitors(monitors);
+    } catch (const ServerUnavailable& e) {
+        sessionError_ = e.what();
+        serverUnavailable_ = true;
+        session_.reset();
     } catch (const std::exception& e) {
         sessionError_ = e.what();
         session_.reset();
@@ -54,6 +59,7 @@ void SessionTest::stopSession() {
 }
 
 void SessionTest::SetUp() {
+    if (serverUnavailable_) GTEST_SKIP() << "the X server cannot run here: " << sessionError_;
     ASSERT_TRUE(session_) << "no X session: " << sessionError_;
 }
 

@@ -44,7 +44,7 @@ inline Pt on(const Rect& card, Pt c) {
 class SessionTest : public ::testing::Test {
 protected:
     static void startSession(int width, int height, const std::vector<Monitor>& monitors = {},
-                             Desktop desktop = Desktop::openboxPicom);
+                             Desktop desktop = Desktop::openboxPicom, Server server = Server::xvfb);
     static void stopSession();
 
     void SetUp() override;
@@ -114,6 +114,8 @@ protected:
 
     static inline std::unique_ptr<XSession> session_;
     static inline std::string sessionError_;
+    // The session's X server cannot run on this machine: its tests are skipped, not failed.
+    static inline bool serverUnavailable_ = false;
     std::unique_ptr<Sketchveil> program_;
 };
 

@@ -3,6 +3,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #define XK_MISCELLANY
@@ -229,6 +230,22 @@ std::vector<xcb_window_t> XClient::rootChildren() {
     if (!tree) return {};
     const xcb_window_t* w = xcb_query_tree_children(tree.get());
     return {w, w + xcb_query_tree_children_length(tree.get())};
+}
+
+std::vector<std::string> XClient::inputDevices() {
+    Reply<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(c_, xcb_input_xi_query_version(c_, 2, 2), nullptr));
+    if (!version) return {};
+    Reply<xcb_input_xi_query_device_reply_t> r(xcb_input_xi_query_device_reply(
+        c_, xcb_input_xi_query_device(c_, XCB_INPUT_DEVICE_ALL), nullptr));
+    std::vector<std::string> out;
+    if (!r) return out;
+    for (auto it = xcb_input_xi_query_device_infos_iterator(r.get()); it.rem;
+         xcb_input_xi_device_info_next(&it)) {
+        out.emplace_back(xcb_input_xi_device_info_name(it.data),
+                         static_cast<std::size_t>(xcb_input_xi_device_info_name_length(it.data)));
+    }
+    return out;
 }
 
 xcb_atom_t XClient::atom(const std::string& name) {

@@ -151,6 +151,8 @@ public:
     // The direct child of the root that holds `w` (the window manager's frame for managed ones).
     xcb_window_t topLevelOf(xcb_window_t w);
     Rect rootGeometry(xcb_window_t w);
+    // The names of the server's input devices (XInput 2), masters and slaves.
+    std::vector<std::string> inputDevices();
 
     // ---- events ----
     // Waits for an event that `match` accepts, dropping the others.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/randr.h>
 #include <xcb/xcbext.h>
@@ -98,7 +99,7 @@ std::string toString(Desktop desktop) {
     return "unknown";
 }
 
-XSession::XSession(int width, int height, Desktop desktop) : desktop_(desktop) {
+XSession::XSession(int width, int height, Desktop desktop, Server server) : desktop_(desktop) {
     // A home of its own keeps the desktop away from any user configuration, and each part of it
     // away from the others' files.
     const std::string home = makeDir(dir() + "/home");
@@ -112,7 +113,11 @@ XSession::XSession(int width, int height, Desktop desktop) : desktop_(desktop) {
                    {"WAYLAND_DISPLAY", std::nullopt},
                    {"QT_QPA_PLATFORM", std::nullopt},
                    {"XDG_SESSION_TYPE", "x11"}};
-    startXvfb(width, height);
+    if (server == Server::xorg) {
+        startXorg(width, height);
+    } else {
+        startXvfb(width, height);
+    }
     desktopEnv_["DISPLAY"] = display_;
     startDesktop();
 }
@@ -121,15 +126,58 @@ void XSession::startXvfb(int width, int height) {
     Pipe pipe;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     // Xvfb writes its display number to the descriptor once it accepts connections.
-    xvfb_ = Process({"Xvfb", "-displayfd", std::to_string(pipe.writeEnd), "-screen", "0", screen,
-                     "-nolisten", "tcp", "-noreset"},
-                    {{}, dir() + "/xvfb.log", pipe.writeEnd, {}});
+    server_ = Process({"Xvfb", "-displayfd", std::to_string(pipe.writeEnd), "-screen", "0", screen,
+                       "-nolisten", "tcp", "-noreset"},
+                      {{}, dir() + "/xvfb.log", pipe.writeEnd, {}});
     pipe.closeWrite();
     const std::string number = readLine(pipe.readEnd, 20s);
     if (number.empty())
         throw std::runtime_error("Xvfb did not start: " + readFile(dir() + "/xvfb.log"));
     display_ = ":" + number;
     x_ = std::make_unique<XClient>(display_);
+}
+
+void XSession::startXorg(int width, int height) {
+    const std::string config = dir() + "/xorg.conf", log = dir() + "/xorg.log";
+    std::ofstream(config) << VirtualDevices::xorgConfig(width, height, dir());
+    Pipe pipe;
+    // Headless, without a terminal of its own: no virtual terminal switching, no listening on
+    // the network, no reset when the last client leaves. -displayfd has it take a free display
+    // and tell which once it accepts connections.
+    server_ = Process({"Xorg", "-displayfd", std::to_string(pipe.writeEnd), "-config", config,
+                       "-logfile", log, "-novtswitch", "-sharevts", "-noreset", "-nolisten", "tcp"},
+                      {{}, dir() + "/xorg-output.log", pipe.writeEnd, {}});
+    pipe.closeWrite();
+    const std::string number = readLine(pipe.readEnd, 60s);
+    if (number.empty()) {
+        // What Xorg said last is why: no permission, no driver, no screen.
+        const std::string said = readFile(dir() + "/xorg-output.log") + readFile(log);
+        const std::string tail = said.size() > 1500 ? said.substr(said.size() - 1500) : said;
+        // Its descriptor closed: it is on its way out, unless it hangs without a display.
+        if (!eventually([&] { return !server_.running(); }, 20s))
+            throw std::runtime_error("Xorg took no connections: " + tail);
+        const std::optional<int> status = server_.status();
+        if (status && WIFEXITED(*status) && WEXITSTATUS(*status) == 127)
+            throw ServerUnavailable("there is no Xorg to run (package xserver-xorg-core)");
+        throw ServerUnavailable("Xorg did not start: " + tail);
+    }
+    display_ = ":" + number;
+    x_ = std::make_unique<XClient>(display_);
+    devices_ = std::make_unique<VirtualDevices>(dir(), width, height);
+    const auto listed = [&] {
+        const std::vector<std::string> present = x_->inputDevices();
+        const auto specs = VirtualDevices::specs();
+        return std::all_of(specs.begin(), specs.end(), [&](const VirtualDevices::Spec& s) {
+            return std::find(present.begin(), present.end(), s.name) != present.end();
+        });
+    };
+    if (!eventually(listed, 20s))
+        throw std::runtime_error("Xorg does not list the virtual devices: " + readFile(log));
+}
+
+VirtualDevices& XSession::devices() {
+    if (!devices_) throw std::logic_error("only an Xorg session has virtual devices");
+    return *devices_;
 }
 
 void XSession::startSessionBus() {
@@ -332,7 +380,8 @@ XSession::~XSession() {
     windowManager_.stop();
     xfconfd_.stop();
     bus_.stop();
-    xvfb_.stop();
+    server_.stop();
+    devices_.reset();
 }
 
 std::vector<Monitor> XSession::monitors() {

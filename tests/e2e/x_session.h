@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "process.h"
+#include "virtual_devices.h"
 #include "x_client.h"
 
 namespace sv::e2e {
@@ -28,13 +30,30 @@ enum class Desktop {
 // A name fit for a test's name: letters, digits and underscores.
 std::string toString(Desktop desktop);
 
+// The X server under a session.
+enum class Server {
+    xvfb,  // Xvfb, with XTEST's devices only
+    // The real Xorg on its dummy video driver, with virtual input devices of its inputtest driver
+    // (see VirtualDevices): pens with pressure and touchscreens, which Xvfb cannot have. It runs
+    // as root only.
+    xorg,
+};
+
+// The X server cannot run on this machine at all: not installed, not allowed to this user, or
+// it gave up before taking connections. The message says why, with the end of its log.
+class ServerUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A private desktop: Xvfb with one screen of the given size and the desktop's window manager
 // (and compositing manager), each with a home, configuration and runtime folder of its own in
 // the session's folder. Everything it starts is stopped by pid when it goes away. Throws
 // std::runtime_error with the failing part's log when a part does not come up.
 class XSession {
 public:
-    XSession(int width, int height, Desktop desktop = Desktop::openboxPicom);
+    XSession(int width, int height, Desktop desktop = Desktop::openboxPicom,
+             Server server = Server::xvfb);
     // The desktop's colour, painted as the root window's background picture.
     static constexpr std::uint32_t desktopColor = 0x3A6EA5;
     ~XSession();
@@ -49,6 +68,8 @@ public:
     // The session's own connection, for input and inspection.
     XClient& x() { return *x_; }
     const std::string& dir() const { return dir_.path(); }
+    // The virtual devices of an Xorg session; throws on Xvfb, which has none.
+    VirtualDevices& devices();
 
     // RandR monitors, changed with xrandr as a user would.
     std::vector<Monitor> monitors();
@@ -80,6 +101,7 @@ public:
 
 private:
     void startXvfb(int width, int height);
+    void startXorg(int width, int height);
     void startSessionBus();
     void startXfconfd();
     // Starts the window manager (and compositing manager) and waits until they are ready.
@@ -97,8 +119,11 @@ private:
     // The desktop's own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR, and its session bus.
     EnvChanges desktopEnv_;
     std::string display_, busAddress_;
+    // Closed only after the server has gone (see InputTestDevice): declared before it, it goes
+    // after it however the session ends.
+    std::unique_ptr<VirtualDevices> devices_;
     // In the order they start: the destructor stops them the other way round.
-    Process xvfb_, bus_, xfconfd_, windowManager_, compositor_, tint2_;
+    Process server_, bus_, xfconfd_, windowManager_, compositor_, tint2_;
     std::unique_ptr<XClient> x_;
     bool randrVersionSent_ = false;
 };

@@ -273,6 +273,19 @@ void InputWindows::routeDevice(const PointerEvent& e) {
     if (e.kind == Kind::press) buttons |= button;
     if (e.kind == Kind::release) buttons &= ~Qt::MouseButtons(button);
     if (e.kind != Kind::motion && button == Qt::NoButton) return;  // the wheel
+    // A pen's own moves tell where it was before them (xorg-server 21), and during its drag no
+    // core move comes to say better; so the last move of a stroke stops one report short. The
+    // release tells where the tip lifted: the stroke goes there first.
+    const QPointF at(e.rootX, e.rootY);
+    if (e.kind == Kind::release && button == Qt::LeftButton && at != penAt_) {
+        QTabletEvent last(QEvent::TabletMove, qtDevice(e), local, global, penPressure_, 0, 0, 0, 0,
+                          0, modifiersOf(e.modifiers), Qt::NoButton, buttonsHeld(e));
+        QCoreApplication::sendEvent(receiver, &last);
+    }
+    if (e.kind != Kind::release) {
+        penAt_ = at;
+        penPressure_ = e.pressure;
+    }
     QTabletEvent event(type, qtDevice(e), local, global, e.pressure, 0, 0, 0, 0, 0,
                        modifiersOf(e.modifiers), button, buttons);
     QCoreApplication::sendEvent(receiver, &event);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -104,6 +105,9 @@ private:
     QTimer penAway_;
     bool penNear_ = false;
     bool penDown_ = false;
+    // Where the pen's last move or press said it was, and its pressure there.
+    QPointF penAt_;
+    double penPressure_ = 1;
     std::set<std::uint32_t> touchesDown_;
     std::map<std::uint16_t, std::unique_ptr<QPointingDevice>> qtDevices_;
 };
