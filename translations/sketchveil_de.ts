@@ -267,7 +267,7 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
     <message>
         <source>Use at least one of Ctrl, Alt, Shift or Cmd so it doesn&apos;t fire while you type.</source>
         <extracomment>Ctrl, Alt, Shift and Cmd are key names, as shortcuts show them: keep them as they are.</extracomment>
-        <translation>Nehmen Sie mindestens eine der Tasten Ctrl, Alt, Shift oder Cmd, damit es beim Tippen nicht auslöst.</translation>
+        <translation>Nehmen Sie mindestens eine der Tasten Ctrl, Alt, Shift oder Cmd dazu, damit das Kürzel beim Tippen nicht auslöst.</translation>
     </message>
     <message>
         <source>That key isn&apos;t supported. Try a letter, number, F-key or arrow.</source>

@@ -5,7 +5,7 @@
     <name>sv::Actions</name>
     <message>
         <source>Cursor (click through)</source>
-        <translation>Cursor (clic a través)</translation>
+        <translation>Cursor (los clics atraviesan)</translation>
     </message>
     <message>
         <source>Pen</source>
@@ -276,7 +276,7 @@ Los atajos predeterminados se listan en sketchveil(1).
     <message>
         <source>click, then press keys</source>
         <extracomment>Grey text in an empty shortcut field.</extracomment>
-        <translation>pulse aquí y luego las teclas</translation>
+        <translation>haga clic y pulse las teclas</translation>
     </message>
 </context>
 <context>

@@ -85,7 +85,7 @@
     <message>
         <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
         <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
-        <translation>Les raccourcis ne marchent que si une fenêtre X a le focus&#xa0;: Raccourcis… montre comment les confier au bureau</translation>
+        <translation>Les raccourcis ne fonctionnent que si une fenêtre X a le focus&#xa0;: Raccourcis… montre comment les confier au bureau</translation>
     </message>
 </context>
 <context>
@@ -145,7 +145,7 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     <name>sv::DesktopBindingsSection</name>
     <message>
         <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus. GNOME&apos;s own keyboard shortcuts can run them whatever has the focus: add one per action (with the keys saved here).</source>
-        <translation>Dans cette session Wayland, ces raccourcis ne marchent que si une fenêtre X a le focus du clavier. Les raccourcis clavier de GNOME peuvent les lancer quel que soit le focus&#xa0;: ajoutez-en un par action (avec les touches enregistrées ici).</translation>
+        <translation>Dans cette session Wayland, ces raccourcis ne fonctionnent que si une fenêtre X a le focus du clavier. Les raccourcis clavier de GNOME peuvent les lancer quel que soit le focus&#xa0;: ajoutez-en un par action (avec les touches enregistrées ici).</translation>
     </message>
     <message>
         <source>Add to GNOME&apos;s shortcuts</source>
@@ -175,7 +175,7 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     </message>
     <message>
         <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus. Let the desktop run them instead: paste these lines into its configuration file (sway, i3: ~/.config/sway/config) and reload it.</source>
-        <translation>Dans cette session Wayland, ces raccourcis ne marchent que si une fenêtre X a le focus du clavier. Confiez-les plutôt au bureau&#xa0;: collez ces lignes dans son fichier de configuration (sway, i3&#xa0;: ~/.config/sway/config) et rechargez-le.</translation>
+        <translation>Dans cette session Wayland, ces raccourcis ne fonctionnent que si une fenêtre X a le focus du clavier. Confiez-les plutôt au bureau&#xa0;: collez ces lignes dans son fichier de configuration (sway, i3&#xa0;: ~/.config/sway/config) et rechargez-le.</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -267,7 +267,7 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     <message>
         <source>Use at least one of Ctrl, Alt, Shift or Cmd so it doesn&apos;t fire while you type.</source>
         <extracomment>Ctrl, Alt, Shift and Cmd are key names, as shortcuts show them: keep them as they are.</extracomment>
-        <translation>Utilisez au moins une des touches Ctrl, Alt, Shift ou Cmd pour qu’il ne se déclenche pas pendant la saisie.</translation>
+        <translation>Utilisez au moins une des touches Ctrl, Alt, Shift ou Cmd pour que le raccourci ne se déclenche pas pendant la saisie.</translation>
     </message>
     <message>
         <source>That key isn&apos;t supported. Try a letter, number, F-key or arrow.</source>
@@ -418,7 +418,7 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     <message>
         <source>They work from any app, even while the toolbar is tucked away.</source>
         <extracomment>Under the title &quot;Keyboard shortcuts&quot;: the shortcuts are global.</extracomment>
-        <translation>Ils marchent depuis toute application, même barre d’outils repliée.</translation>
+        <translation>Ils fonctionnent dans toutes les applications, même barre d’outils repliée.</translation>
     </message>
     <message>
         <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them.</source>
@@ -437,7 +437,7 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     </message>
     <message>
         <source>Reset to defaults</source>
-        <translation>Rétablir les défauts</translation>
+        <translation>Réinitialiser</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -464,7 +464,7 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     <message>
         <source>Does not work: %1 %2.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 why it does not work: &quot;is held by another program or has no key on this keyboard&quot; (the rest of a sentence whose subject is the shortcut).</extracomment>
-        <translation>Ne marche pas&#xa0;: %1 %2.</translation>
+        <translation>Ne fonctionne pas&#xa0;: %1 %2.</translation>
     </message>
 </context>
 <context>
@@ -495,7 +495,7 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     <message>
         <source>does not work now: no key gives it</source>
         <extracomment>Why a shortcut does not work: the rest of a sentence whose subject is the shortcut.</extracomment>
-        <translation>ne marche pas pour l’instant&#xa0;: aucune touche ne le donne</translation>
+        <translation>ne fonctionne pas pour l’instant&#xa0;: aucune touche ne le produit</translation>
     </message>
     <message>
         <source>shortcut &quot;%1&quot; of %2 %3</source>

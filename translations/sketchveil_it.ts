@@ -5,7 +5,7 @@
     <name>sv::Actions</name>
     <message>
         <source>Cursor (click through)</source>
-        <translation>Cursore (clic passanti)</translation>
+        <translation>Cursore (i clic passano sotto)</translation>
     </message>
     <message>
         <source>Pen</source>

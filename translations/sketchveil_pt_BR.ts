@@ -5,7 +5,7 @@
     <name>sv::Actions</name>
     <message>
         <source>Cursor (click through)</source>
-        <translation>Cursor (clique passa através)</translation>
+        <translation>Cursor (cliques atravessam)</translation>
     </message>
     <message>
         <source>Pen</source>

@@ -527,6 +527,8 @@ void AppController::raiseChrome() {
 
 // ---- toolbar ----
 
+// A status line like those of the hot-key services: English in every language, since logs and
+// scripts read it.
 std::string AppController::lookLine(bool compositing, bool changed) {
     if (compositing)
         return std::string(changed ? "a compositing manager started"

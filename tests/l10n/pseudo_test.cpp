@@ -14,6 +14,7 @@
 
 #include "app/app_controller.h"
 #include "l10n/layout_checks.h"
+#include "shortcuts/desktop_bindings_section.h"
 #include "shortcuts/hotkey.h"
 #include "shortcuts/recorder_field.h"
 #include "shortcuts/settings_view.h"
@@ -116,6 +117,28 @@ TEST_F(PseudoLanguage, NoEnglishLeftInTipsTrayOrSettings) {
         expectTranslated(r->placeholderText(), "shortcut field");
     window->close();
     QApplication::processEvents();
+}
+
+// The section a Wayland session adds to the settings window, for a desktop with a
+// configuration file: its note and its button (the lines to paste are the desktop's syntax).
+TEST_F(PseudoLanguage, NoEnglishLeftInTheDesktopBindingsSection) {
+    DesktopBindingsSection section(
+        DesktopBindingsSection::Desktop::configFile,
+        [] {
+            return std::vector<desktop::Binding>{{"pen", "Pen", "Ctrl+Shift+1"}};
+        },
+        "sketchveil");
+    for (const QLabel* l : section.findChildren<QLabel*>()) {
+        if (!l->text().isEmpty()) expectTranslated(l->text(), "label");
+    }
+    for (QPushButton* b : section.findChildren<QPushButton*>()) {
+        expectTranslated(b->text(), "button");
+        b->click();
+    }
+    // What a click says.
+    for (const QLabel* l : section.findChildren<QLabel*>()) {
+        if (!l->text().isEmpty()) expectTranslated(l->text(), "label after a click");
+    }
 }
 
 TEST_F(PseudoLanguage, LayoutsHoldWithLongerTexts) {
