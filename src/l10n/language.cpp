@@ -14,25 +14,27 @@ namespace {
 const QString resourceDir = QStringLiteral(":/i18n");
 const QString prefix = QStringLiteral("sketchveil_");
 
-// The translators in use; an install replaces them.
-std::unique_ptr<QTranslator>& ours() {
-    static std::unique_ptr<QTranslator> t;
+// The translators in use; an install replaces them. They live until the process ends and are
+// never destroyed at exit, when Qt's own globals may already be gone.
+QTranslator*& ours() {
+    static QTranslator* t = nullptr;
     return t;
 }
 
-std::unique_ptr<QTranslator>& qts() {
-    static std::unique_ptr<QTranslator> t;
+QTranslator*& qts() {
+    static QTranslator* t = nullptr;
     return t;
 }
 
-void remove(std::unique_ptr<QTranslator>& t) {
-    if (t && QCoreApplication::instance()) QCoreApplication::removeTranslator(t.get());
-    t.reset();
+void remove(QTranslator*& t) {
+    if (t && QCoreApplication::instance()) QCoreApplication::removeTranslator(t);
+    delete t;
+    t = nullptr;
 }
 
-void use(std::unique_ptr<QTranslator>& slot, std::unique_ptr<QTranslator> t) {
+void use(QTranslator*& slot, std::unique_ptr<QTranslator> t) {
     if (QCoreApplication::instance()) QCoreApplication::installTranslator(t.get());
-    slot = std::move(t);
+    slot = t.release();
 }
 
 }  // namespace
