@@ -418,7 +418,7 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     <message>
         <source>They work from any app, even while the toolbar is tucked away.</source>
         <extracomment>Under the title &quot;Keyboard shortcuts&quot;: the shortcuts are global.</extracomment>
-        <translation>Ils fonctionnent dans toutes les applications, même barre d’outils repliée.</translation>
+        <translation>Ils fonctionnent partout, même barre d’outils repliée.</translation>
     </message>
     <message>
         <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them.</source>
