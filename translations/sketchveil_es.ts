@@ -459,7 +459,7 @@ Los atajos predeterminados se listan en sketchveil(1).
     <message>
         <source>%1 is already used by &quot;%2&quot;. Change or clear that one first.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 the name of another action.</extracomment>
-        <translation>%1 ya lo usa «%2». Cambie o quite ese primero.</translation>
+        <translation>%1 ya lo usa «%2». Cambie o quite ese atajo primero.</translation>
     </message>
     <message>
         <source>Does not work: %1 %2.</source>

@@ -459,7 +459,7 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
     <message>
         <source>%1 is already used by &quot;%2&quot;. Change or clear that one first.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 the name of another action.</extracomment>
-        <translation>%1 è già usato da «%2». Prima cambia o togli quella.</translation>
+        <translation>%1 è già usato da «%2». Prima cambia o togli quella scorciatoia.</translation>
     </message>
     <message>
         <source>Does not work: %1 %2.</source>

@@ -457,7 +457,7 @@ Os atalhos padrão estão listados em sketchveil(1).
     <message>
         <source>%1 is already used by &quot;%2&quot;. Change or clear that one first.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 the name of another action.</extracomment>
-        <translation>%1 já é usado por “%2”. Mude ou limpe aquele primeiro.</translation>
+        <translation>%1 já é usado por “%2”. Mude ou limpe aquele atalho primeiro.</translation>
     </message>
     <message>
         <source>Does not work: %1 %2.</source>
