@@ -115,24 +115,37 @@ void AppController::start() {
 
 void AppController::buildActions() {
     auto select = [this](Tool t) { return [this, t] { selectTool(t); }; };
+    // The labels are in the session's language wherever they show: settings, tray, messages.
+    auto label = [](const char* english) {
+        return QCoreApplication::translate("sv::Actions", english).toStdString();
+    };
     actions_ = {
-        {"cursor", "Cursor (click through)", [this] { setCursorMode(); }},
-        {"pen", "Pen", select(Tool::pen)},
-        {"highlighter", "Highlighter", select(Tool::highlighter)},
-        {"eraser", "Eraser (whole stroke)", select(Tool::eraser)},
-        {"rubout", "Rub out (part of stroke)", select(Tool::rubout)},
-        {"line", "Line", select(Tool::line)},
-        {"box", "Box", select(Tool::box)},
-        {"oval", "Oval", select(Tool::oval)},
-        {"arrow", "Arrow", select(Tool::arrow)},
-        {"undo", "Undo", [this] { undo(); }},
-        {"redo", "Redo", [this] { redo(); }},
-        {"clear", "Clear all", [this] { clear(); }},
-        {"sizeUp", "Bigger pen size", [this] { stepSize(+1); }},
-        {"sizeDown", "Smaller pen size", [this] { stepSize(-1); }},
-        {"toggleDraw", "Switch between draw and cursor", [this] { toggleDraw(); }},
-        {"toggleOverlay", "Show / hide ink", [this] { toggleOverlay(); }},
-        {"collapse", "Tuck / expand toolbar", [this] { collapse(); }},
+        {"cursor", label(QT_TRANSLATE_NOOP("sv::Actions", "Cursor (click through)")),
+         [this] { setCursorMode(); }},
+        {"pen", label(QT_TRANSLATE_NOOP("sv::Actions", "Pen")), select(Tool::pen)},
+        {"highlighter", label(QT_TRANSLATE_NOOP("sv::Actions", "Highlighter")),
+         select(Tool::highlighter)},
+        {"eraser", label(QT_TRANSLATE_NOOP("sv::Actions", "Eraser (whole stroke)")),
+         select(Tool::eraser)},
+        {"rubout", label(QT_TRANSLATE_NOOP("sv::Actions", "Rub out (part of stroke)")),
+         select(Tool::rubout)},
+        {"line", label(QT_TRANSLATE_NOOP("sv::Actions", "Line")), select(Tool::line)},
+        {"box", label(QT_TRANSLATE_NOOP("sv::Actions", "Box")), select(Tool::box)},
+        {"oval", label(QT_TRANSLATE_NOOP("sv::Actions", "Oval")), select(Tool::oval)},
+        {"arrow", label(QT_TRANSLATE_NOOP("sv::Actions", "Arrow")), select(Tool::arrow)},
+        {"undo", label(QT_TRANSLATE_NOOP("sv::Actions", "Undo")), [this] { undo(); }},
+        {"redo", label(QT_TRANSLATE_NOOP("sv::Actions", "Redo")), [this] { redo(); }},
+        {"clear", label(QT_TRANSLATE_NOOP("sv::Actions", "Clear all")), [this] { clear(); }},
+        {"sizeUp", label(QT_TRANSLATE_NOOP("sv::Actions", "Bigger pen size")),
+         [this] { stepSize(+1); }},
+        {"sizeDown", label(QT_TRANSLATE_NOOP("sv::Actions", "Smaller pen size")),
+         [this] { stepSize(-1); }},
+        {"toggleDraw", label(QT_TRANSLATE_NOOP("sv::Actions", "Switch between draw and cursor")),
+         [this] { toggleDraw(); }},
+        {"toggleOverlay", label(QT_TRANSLATE_NOOP("sv::Actions", "Show / hide ink")),
+         [this] { toggleOverlay(); }},
+        {"collapse", label(QT_TRANSLATE_NOOP("sv::Actions", "Tuck / expand toolbar")),
+         [this] { collapse(); }},
     };
 }
 
@@ -490,9 +503,10 @@ void AppController::showDesktopBindings() {
     // Only X key grabs in a Wayland session: they go deaf while a native window has the focus.
     if (!waylandSessionVariable() || hotkeys_->desktopOwnsTriggers()) return;
     if (tray_)
-        tray_->setNote(
-            "Shortcuts work only while an X window has the focus: Shortcuts… shows how to "
-            "let the desktop run them");
+        //: A line of the tray icon's tooltip. "Shortcuts…" is the tray menu's entry of that name.
+        tray_->setNote(tr("Shortcuts work only while an X window has the focus: Shortcuts… shows "
+                          "how to let the desktop run them")
+                           .toStdString());
     if (!settingsWindow_ || settingsWindow_->view()->findChild<DesktopBindingsSection*>(
                                 QString(), Qt::FindDirectChildrenOnly))
         return;
@@ -547,6 +561,8 @@ void AppController::raiseChrome() {
 
 // ---- toolbar ----
 
+// A status line like those of the hot-key services: English in every language, since logs and
+// scripts read it.
 std::string AppController::lookLine(bool compositing, bool changed) {
     if (compositing)
         return std::string(changed ? "a compositing manager started"

@@ -4,6 +4,7 @@
 
 #include "app/remote_command.h"
 #include "app/version.h"
+#include "l10n/language.h"
 
 namespace sv {
 
@@ -49,40 +50,47 @@ std::optional<std::string> actionArgument(const std::vector<std::string>& args) 
     return found;
 }
 
-std::string actionList() {
-    std::string out;
-    for (const remote::ActionName& a : remote::actionTable()) {
-        std::string id(a.id);
-        id.resize(std::max<std::size_t>(id.size() + 2, 16), ' ');
-        out += id + std::string(a.label) + '\n';
-    }
-    out += std::string("show").append(12, ' ') + "Show toolbar and ink\n";
-    out += std::string("quit").append(12, ' ') + "Quit Sketchveil\n";
+QString actionList() {
+    QString out;
+    const auto line = [&out](std::string_view id, const char* label) {
+        const QString name = QString::fromUtf8(id.data(), qsizetype(id.size()));
+        out += name.leftJustified(std::max<qsizetype>(name.size() + 2, 16));
+        out += l10n::translate("sv::Actions", label) + QLatin1Char('\n');
+    };
+    // The table's labels are null-terminated literals.
+    for (const remote::ActionName& a : remote::actionTable())
+        line(a.id, a.label.data());
+    line("show", QT_TRANSLATE_NOOP("sv::Actions", "Show toolbar and ink"));
+    line("quit", QT_TRANSLATE_NOOP("sv::Actions", "Quit Sketchveil"));
     return out;
 }
 
-std::string usage() {
-    return "Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |\n"
-           "                  --help | --version]\n"
-           "\n"
-           "Draw on top of everything on the screen.\n"
-           "\n"
-           "  (no switch)      start on the current X display; started again on the same\n"
-           "                   display, it shows the running one's toolbar and ink instead\n"
-           "  --action ID      run one action (pen, toggleOverlay, undo, show, quit, ...) in\n"
-           "                   the program running on this display, wait until it ran, exit;\n"
-           "                   it never starts the program. Exit status: 0 done, 2 unknown\n"
-           "                   action, 3 not running on this display, 4 no answer in time\n"
-           "  --list-actions   print every action id with its label and exit\n"
-           "  --selftest       check the model code, print one line per check, exit 0 or 1\n"
-           "  --snapshot DIR   render the toolbar and a sample canvas to PNG files in DIR,\n"
-           "                   without a display\n"
-           "  --help           print this help and exit\n"
-           "  --version        print the version and exit\n"
-           "\n"
-           "Settings: $XDG_CONFIG_HOME/Sketchveil/settings.json\n"
-           "          (by default ~/.config/Sketchveil/settings.json)\n"
-           "The default shortcuts are listed in sketchveil(1).\n";
+QString usage() {
+    //: The --help text. Keep the switches, ID, DIR, the paths and sketchveil(1) as they are, the
+    //: columns aligned and every line under 80 characters.
+    return l10n::translate(
+        "sv::CommandLine",
+        "Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |\n"
+        "                  --help | --version]\n"
+        "\n"
+        "Draw on top of everything on the screen.\n"
+        "\n"
+        "  (no switch)      start on the current X display; started again on the same\n"
+        "                   display, it shows the running one's toolbar and ink instead\n"
+        "  --action ID      run one action (pen, toggleOverlay, undo, show, quit, ...) in\n"
+        "                   the program running on this display, wait until it ran, exit;\n"
+        "                   it never starts the program. Exit status: 0 done, 2 unknown\n"
+        "                   action, 3 not running on this display, 4 no answer in time\n"
+        "  --list-actions   print every action id with its label and exit\n"
+        "  --selftest       check the model code, print one line per check, exit 0 or 1\n"
+        "  --snapshot DIR   render the toolbar and a sample canvas to PNG files in DIR,\n"
+        "                   without a display\n"
+        "  --help           print this help and exit\n"
+        "  --version        print the version and exit\n"
+        "\n"
+        "Settings: $XDG_CONFIG_HOME/Sketchveil/settings.json\n"
+        "          (by default ~/.config/Sketchveil/settings.json)\n"
+        "The default shortcuts are listed in sketchveil(1).\n");
 }
 
 std::string versionLine() {

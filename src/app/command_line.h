@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +27,12 @@ enum ActionStatus : int {
     actionNoAnswer = 4,    // the running program did not answer in time
 };
 
-// Each action id and its label, one a line.
-std::string actionList();
+// Each action id and its label, one a line: the ids as they are, the labels in the session's
+// language.
+QString actionList();
 
-std::string usage();
+// --help, in the session's language.
+QString usage();
 // "sketchveil 0.1.0" and a line end.
 std::string versionLine();
 

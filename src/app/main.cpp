@@ -11,9 +11,15 @@
 #include "app/single_instance.h"
 #include "diagnostics/selftest.h"
 #include "diagnostics/snapshot.h"
+#include "l10n/language.h"
 #include "platform/window_system.h"
 
 namespace {
+
+// Messages go out in the session's encoding.
+std::string local(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
 
 // Chooses the platform for the interactive program: X11, also inside a Wayland session
 // (through XWayland) until a native Wayland back end exists. Returns false with a message
@@ -21,15 +27,21 @@ namespace {
 bool prepareDisplay() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::cerr
-            << "sketchveil: no X display to draw on (DISPLAY is not set); start it from a desktop "
-               "session\n";
+        std::cerr << "sketchveil: "
+                  << local(
+                         sv::l10n::translate("sv::Main",
+                                             "no X display to draw on (DISPLAY is not set); start "
+                                             "it from a desktop session"))
+                  << '\n';
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (!sv::WindowSystem::displayReachable()) {
-        std::cerr << "sketchveil: cannot connect to the X display "
-                  << qgetenv("DISPLAY").constData() << '\n';
+        //: %1 is the X display's name (":0").
+        std::cerr << "sketchveil: "
+                  << local(sv::l10n::translate("sv::Main", "cannot connect to the X display %1")
+                               .arg(qEnvironmentVariable("DISPLAY")))
+                  << '\n';
         return false;
     }
     return true;
@@ -49,34 +61,58 @@ QString instanceDisplay() {
 // answer. Never becomes the program itself.
 int runAction(const char* programName, const std::string& id) {
     if (!sv::remote::isCommand(id)) {
-        std::cerr << "sketchveil: unknown action \"" << id
-                  << "\"; sketchveil --list-actions lists them\n";
+        //: %1 is what the user gave after --action. Keep "sketchveil --list-actions".
+        std::cerr << "sketchveil: "
+                  << local(sv::l10n::translate(
+                               "sv::Main",
+                               "unknown action \"%1\"; sketchveil --list-actions lists them")
+                               .arg(QString::fromLocal8Bit(id)))
+                  << '\n';
         return sv::actionUnknown;
     }
     const QString display = instanceDisplay();
     if (display.isEmpty()) {
-        std::cerr << "sketchveil: no display is set (DISPLAY), so no Sketchveil runs on it\n";
+        std::cerr << "sketchveil: "
+                  << local(sv::l10n::translate(
+                         "sv::Main", "no display is set (DISPLAY), so no Sketchveil runs on it"))
+                  << '\n';
         return sv::actionNoInstance;
     }
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};
     QCoreApplication app(argc, argv);
+    sv::l10n::install();
     const sv::SingleInstance instance(
         sv::SingleInstance::keyFor(sv::SingleInstance::currentUser(), display));
-    const std::string where = display.toLocal8Bit().toStdString();
+
     switch (sv::SingleInstance::sendAction(instance.serverName(), id, actionAnswerWaitMs)) {
         case sv::SingleInstance::Sent::done:
             return sv::actionDone;
         case sv::SingleInstance::Sent::noInstance:
-            std::cerr << "sketchveil: Sketchveil is not running on display " << where << '\n';
+            //: %1 is the display's name (":0").
+            std::cerr << "sketchveil: "
+                      << local(sv::l10n::translate("sv::Main",
+                                                   "Sketchveil is not running on display %1")
+                                   .arg(display))
+                      << '\n';
             return sv::actionNoInstance;
         case sv::SingleInstance::Sent::noAnswer:
-            std::cerr << "sketchveil: the Sketchveil on display " << where
-                      << " did not answer within " << actionAnswerWaitMs / 1000 << " seconds\n";
+            //: %1 is the display's name (":0"), %2 a number of seconds.
+            std::cerr << "sketchveil: "
+                      << local(sv::l10n::translate(
+                                   "sv::Main",
+                                   "the Sketchveil on display %1 did not answer within %2 seconds")
+                                   .arg(display)
+                                   .arg(actionAnswerWaitMs / 1000))
+                      << '\n';
             return sv::actionNoAnswer;
         case sv::SingleInstance::Sent::refused:
-            std::cerr << "sketchveil: the Sketchveil on display " << where << " has no action \""
-                      << id << "\"\n";
+            //: %1 is the display's name (":0"), %2 the action's id.
+            std::cerr << "sketchveil: "
+                      << local(sv::l10n::translate(
+                                   "sv::Main", "the Sketchveil on display %1 has no action \"%2\"")
+                                   .arg(display, QString::fromLocal8Bit(id)))
+                      << '\n';
             return sv::actionUnknown;
     }
     return sv::actionNoAnswer;
@@ -92,6 +128,7 @@ int runInteractive(const char* programName) {
     // Sending a frame's few changed pixels costs less, the undo of a whole screen no more.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    sv::l10n::install();
     // Every motion event of a fast stroke must arrive; the canvas repaints only what changed.
     // Set after the application object: the X11 platform turns compression on while it starts.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
@@ -104,8 +141,13 @@ int runInteractive(const char* programName) {
     sv::SingleInstance instance(
         sv::SingleInstance::keyFor(sv::SingleInstance::currentUser(), display));
     if (!instance.tryBecomePrimary()) {
-        std::cerr << "sketchveil: already running on display " << display.toLocal8Bit().constData()
-                  << "; showing its toolbar and ink\n";
+        //: %1 is the display's name (":0").
+        std::cerr << "sketchveil: "
+                  << local(sv::l10n::translate(
+                               "sv::Main",
+                               "already running on display %1; showing its toolbar and ink")
+                               .arg(display))
+                  << '\n';
         return 0;
     }
     sv::AppController controller;
@@ -131,16 +173,19 @@ int runSnapshot(const char* programName, const std::string& dir) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const char* program = argc > 0 ? argv[0] : "sketchveil";
+    // Messages from here on are in the session's language, also those before an application
+    // object exists.
+    sv::l10n::install();
     // Only print: no display, no application object, no settings file.
     switch (sv::infoRequest(args)) {
         case sv::InfoRequest::help:
-            std::cout << sv::usage();
+            std::cout << local(sv::usage());
             return 0;
         case sv::InfoRequest::version:
             std::cout << sv::versionLine();
             return 0;
         case sv::InfoRequest::listActions:
-            std::cout << sv::actionList();
+            std::cout << local(sv::actionList());
             return 0;
         case sv::InfoRequest::none:
             break;

@@ -1,28 +1,29 @@
 #include "app/remote_command.h"
 
+#include <QtGlobal>
 #include <algorithm>
 
 namespace sv::remote {
 
 const std::vector<ActionName>& actionTable() {
     static const std::vector<ActionName> table = {
-        {"cursor", "Cursor (click through)"},
-        {"pen", "Pen"},
-        {"highlighter", "Highlighter"},
-        {"eraser", "Eraser (whole stroke)"},
-        {"rubout", "Rub out (part of stroke)"},
-        {"line", "Line"},
-        {"box", "Box"},
-        {"oval", "Oval"},
-        {"arrow", "Arrow"},
-        {"undo", "Undo"},
-        {"redo", "Redo"},
-        {"clear", "Clear all"},
-        {"sizeUp", "Bigger pen size"},
-        {"sizeDown", "Smaller pen size"},
-        {"toggleDraw", "Switch between draw and cursor"},
-        {"toggleOverlay", "Show / hide ink"},
-        {"collapse", "Tuck / expand toolbar"},
+        {"cursor", QT_TRANSLATE_NOOP("sv::Actions", "Cursor (click through)")},
+        {"pen", QT_TRANSLATE_NOOP("sv::Actions", "Pen")},
+        {"highlighter", QT_TRANSLATE_NOOP("sv::Actions", "Highlighter")},
+        {"eraser", QT_TRANSLATE_NOOP("sv::Actions", "Eraser (whole stroke)")},
+        {"rubout", QT_TRANSLATE_NOOP("sv::Actions", "Rub out (part of stroke)")},
+        {"line", QT_TRANSLATE_NOOP("sv::Actions", "Line")},
+        {"box", QT_TRANSLATE_NOOP("sv::Actions", "Box")},
+        {"oval", QT_TRANSLATE_NOOP("sv::Actions", "Oval")},
+        {"arrow", QT_TRANSLATE_NOOP("sv::Actions", "Arrow")},
+        {"undo", QT_TRANSLATE_NOOP("sv::Actions", "Undo")},
+        {"redo", QT_TRANSLATE_NOOP("sv::Actions", "Redo")},
+        {"clear", QT_TRANSLATE_NOOP("sv::Actions", "Clear all")},
+        {"sizeUp", QT_TRANSLATE_NOOP("sv::Actions", "Bigger pen size")},
+        {"sizeDown", QT_TRANSLATE_NOOP("sv::Actions", "Smaller pen size")},
+        {"toggleDraw", QT_TRANSLATE_NOOP("sv::Actions", "Switch between draw and cursor")},
+        {"toggleOverlay", QT_TRANSLATE_NOOP("sv::Actions", "Show / hide ink")},
+        {"collapse", QT_TRANSLATE_NOOP("sv::Actions", "Tuck / expand toolbar")},
     };
     return table;
 }

@@ -18,7 +18,7 @@ constexpr std::size_t maxMessage = 64;
 // One action of the table, as --list-actions prints it.
 struct ActionName {
     std::string_view id;
-    std::string_view label;
+    std::string_view label;  // English, null-terminated; translated in the context "sv::Actions"
 };
 // The action table's ids and labels, in table order.
 const std::vector<ActionName>& actionTable();

@@ -1,10 +1,19 @@
 #include "app/shortcut_bindings.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "shortcuts/hotkey.h"
 
 namespace sv {
+
+namespace {
+
+std::string text(const char* english) {
+    return QCoreApplication::translate("sv::ShortcutBindings", english).toStdString();
+}
+
+}  // namespace
 
 ShortcutBindings::~ShortcutBindings() {
     unregisterAll();
@@ -83,14 +92,28 @@ std::set<std::string> ShortcutBindings::unavailableIds() const {
 std::map<std::string, std::string> ShortcutBindings::reasons() const {
     std::map<std::string, std::string> out;
     for (const Binding& b : bindings_) {
+        // Each reason is the rest of a sentence whose subject is the shortcut: "Ctrl+Shift+Z
+        // is held by another program…".
         if (!b.parsed) {
-            out[b.id] = "does not name one key with a modifier";
+            //: Why a shortcut does not work: the rest of a sentence whose subject is the shortcut.
+            out[b.id] = text(
+                QT_TRANSLATE_NOOP("sv::ShortcutBindings", "does not name one key with a modifier"));
         } else if (!b.takenBy.empty()) {
-            out[b.id] = "is already the shortcut of " + b.takenBy;
+            //: Why a shortcut does not work: the rest of a sentence whose subject is the shortcut.
+            //: %1 is the label of another action ("Undo").
+            out[b.id] =
+                QCoreApplication::translate("sv::ShortcutBindings", "is already the shortcut of %1")
+                    .arg(QString::fromStdString(b.takenBy))
+                    .toStdString();
         } else if (b.refused) {
-            out[b.id] = "is held by another program or has no key on this keyboard";
+            //: Why a shortcut does not work: the rest of a sentence whose subject is the shortcut.
+            out[b.id] = text(
+                QT_TRANSLATE_NOOP("sv::ShortcutBindings",
+                                  "is held by another program or has no key on this keyboard"));
         } else if (b.handle && !service_.isActive(*b.handle)) {
-            out[b.id] = "does not work now: no key gives it";
+            //: Why a shortcut does not work: the rest of a sentence whose subject is the shortcut.
+            out[b.id] = text(
+                QT_TRANSLATE_NOOP("sv::ShortcutBindings", "does not work now: no key gives it"));
         }
     }
     return out;
@@ -101,8 +124,14 @@ std::vector<std::string> ShortcutBindings::problems() const {
     std::vector<std::string> lines;
     for (const Binding& b : bindings_) {
         const auto it = why.find(b.id);
-        if (it != why.end())
-            lines.push_back("shortcut \"" + b.text + "\" of " + b.label + " " + it->second);
+        if (it == why.end()) continue;
+        //: A message on standard error: %1 is a shortcut ("Ctrl+Shift+Z"), %2 the label of its
+        //: action ("Undo"), %3 why it does not work ("is held by another program…").
+        lines.push_back(
+            QCoreApplication::translate("sv::ShortcutBindings", "shortcut \"%1\" of %2 %3")
+                .arg(QString::fromStdString(b.text), QString::fromStdString(b.label),
+                     QString::fromStdString(it->second))
+                .toStdString());
     }
     return lines;
 }

@@ -109,9 +109,13 @@ bool SingleInstance::tryBecomePrimary() {
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverName())) {
-        std::cerr << "sketchveil: cannot watch for a second start at "
-                  << serverName().toLocal8Bit().constData() << " ("
-                  << server->errorString().toLocal8Bit().constData() << "); running anyway\n";
+        //: %1 is the path of a local socket, %2 the system's reason.
+        std::cerr << "sketchveil: "
+                  << tr("cannot watch for a second start at %1 (%2); running anyway")
+                         .arg(serverName(), server->errorString())
+                         .toLocal8Bit()
+                         .constData()
+                  << '\n';
         delete server;
         return true;
     }
@@ -125,8 +129,13 @@ bool SingleInstance::askRunningInstance() {
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(connectWaitMs)) return false;
     if (!peerIsThisUser(socket)) {
-        std::cerr << "sketchveil: " << serverName().toLocal8Bit().constData()
-                  << " belongs to another user; not asking it\n";
+        //: %1 is the path of a local socket.
+        std::cerr << "sketchveil: "
+                  << tr("%1 belongs to another user; not asking it")
+                         .arg(serverName())
+                         .toLocal8Bit()
+                         .constData()
+                  << '\n';
         return false;
     }
     socket.write(QByteArray::fromStdString(remote::showRequest()));

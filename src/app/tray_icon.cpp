@@ -35,17 +35,20 @@ TrayIcon::TrayIcon(QObject* parent)
       menu_(std::make_unique<QMenu>()),
       icon_(std::make_unique<QSystemTrayIcon>(statusIcon())) {
     icon_->setToolTip(QStringLiteral("Sketchveil"));
-    const auto add = [this](const char* title, void (TrayIcon::*signal)()) {
-        QAction* a = menu_->addAction(QString::fromUtf8(title));
+    const auto add = [this](const QString& title, void (TrayIcon::*signal)()) {
+        QAction* a = menu_->addAction(title);
         connect(a, &QAction::triggered, this, signal);
     };
-    add("Show toolbar and ink", &TrayIcon::showEverythingRequested);
-    add("Hide / show ink", &TrayIcon::toggleInkRequested);
-    add("Draw / cursor", &TrayIcon::toggleDrawRequested);
-    add("Clear", &TrayIcon::clearRequested);
+    add(tr("Show toolbar and ink"), &TrayIcon::showEverythingRequested);
+    add(tr("Hide / show ink"), &TrayIcon::toggleInkRequested);
+    //: Switches between drawing and the cursor mode (clicks pass through to the apps).
+    add(tr("Draw / cursor"), &TrayIcon::toggleDrawRequested);
+    //: Removes all ink.
+    add(tr("Clear"), &TrayIcon::clearRequested);
     menu_->addSeparator();
-    add("Shortcuts\u2026", &TrayIcon::settingsRequested);
-    add("Quit Sketchveil", &TrayIcon::quitRequested);
+    //: Opens the shortcut settings window.
+    add(tr("Shortcuts…"), &TrayIcon::settingsRequested);
+    add(tr("Quit Sketchveil"), &TrayIcon::quitRequested);
     icon_->setContextMenu(menu_.get());
     connect(icon_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -65,9 +68,14 @@ void TrayIcon::showUnavailable(const std::vector<std::string>& labels) {
     unavailable_ = labels;
     std::string tip = "Sketchveil";
     if (!labels.empty()) {
-        tip = "Sketchveil: shortcut unavailable: ";
-        for (std::size_t i = 0; i < labels.size(); ++i)
-            tip += (i ? ", " : "") + labels[i];
+        QStringList names;
+        for (const std::string& label : labels)
+            names << QString::fromStdString(label);
+        //: The tray icon's tooltip: %1 lists the labels of the actions whose shortcut does not
+        //: work ("Undo, Clear all").
+        tip = tr("Sketchveil: shortcut unavailable: %1")
+                  .arg(names.join(QStringLiteral(", ")))
+                  .toStdString();
     }
     if (!note_.empty()) tip += "\n" + note_;
     icon_->setToolTip(QString::fromStdString(tip));

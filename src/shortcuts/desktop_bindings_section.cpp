@@ -37,14 +37,14 @@ DesktopBindingsSection::DesktopBindingsSection(
     status_->setForegroundRole(QPalette::PlaceholderText);
 
     if (desktop_ == Desktop::gnome) {
-        note_->setText(QStringLiteral(
-            "In this Wayland session these shortcuts work only while an X window has the "
-            "keyboard focus. GNOME's own keyboard shortcuts can run them whatever has the "
-            "focus: add one per action (with the keys saved here)."));
+        note_->setText(
+            tr("In this Wayland session these shortcuts work only while an X window has the "
+               "keyboard focus. GNOME's own keyboard shortcuts can run them whatever has the "
+               "focus: add one per action (with the keys saved here)."));
         gnome_ = new GnomeShortcuts(QString(), this);
         auto* row = new QHBoxLayout;
-        add_ = new QPushButton(QStringLiteral("Add to GNOME's shortcuts"));
-        remove_ = new QPushButton(QStringLiteral("Remove from GNOME's shortcuts"));
+        add_ = new QPushButton(tr("Add to GNOME's shortcuts"));
+        remove_ = new QPushButton(tr("Remove from GNOME's shortcuts"));
         for (QPushButton* b : {add_, remove_}) {
             b->setAutoDefault(false);
             row->addWidget(b);
@@ -53,15 +53,16 @@ DesktopBindingsSection::DesktopBindingsSection(
         layout->addLayout(row);
         layout->addWidget(status_);
         connect(add_, &QPushButton::clicked, this, [this] {
-            status_->setText(QStringLiteral("Writing GNOME's shortcuts…"));
+            status_->setText(tr("Writing GNOME's shortcuts…"));
             gnome_->apply(desktop::gnomeEntries(bindings_(), program_));
         });
         connect(remove_, &QPushButton::clicked, this, [this] {
-            status_->setText(QStringLiteral("Removing them from GNOME's shortcuts…"));
+            status_->setText(tr("Removing them from GNOME's shortcuts…"));
             gnome_->remove();
         });
         connect(gnome_, &GnomeShortcuts::finished, this, [this](bool ok, const QString& why) {
-            if (!ok) status_->setText(QStringLiteral("Not done: ") + why);
+            //: %1 says why GNOME's shortcuts could not be changed.
+            if (!ok) status_->setText(tr("Not done: %1").arg(why));
             if (ok) gnome_->count();
         });
         connect(gnome_, &GnomeShortcuts::counted, this, &DesktopBindingsSection::gnomeCounted);
@@ -70,13 +71,14 @@ DesktopBindingsSection::DesktopBindingsSection(
         } else {
             add_->setEnabled(false);
             remove_->setEnabled(false);
-            status_->setText(QStringLiteral("gsettings is not installed"));
+            //: gsettings is the name of a program: keep it as it is.
+            status_->setText(tr("gsettings is not installed"));
         }
     } else {
-        note_->setText(QStringLiteral(
-            "In this Wayland session these shortcuts work only while an X window has the "
-            "keyboard focus. Let the desktop run them instead: paste these lines into its "
-            "configuration file (sway, i3: ~/.config/sway/config) and reload it."));
+        note_->setText(
+            tr("In this Wayland session these shortcuts work only while an X window has the "
+               "keyboard focus. Let the desktop run them instead: paste these lines into its "
+               "configuration file (sway, i3: ~/.config/sway/config) and reload it."));
         lines_ = new QPlainTextEdit;
         lines_->setReadOnly(true);
         lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -84,14 +86,14 @@ DesktopBindingsSection::DesktopBindingsSection(
         lines_->setFixedHeight(96);
         layout->addWidget(lines_);
         auto* row = new QHBoxLayout;
-        copy_ = new QPushButton(QStringLiteral("Copy"));
+        copy_ = new QPushButton(tr("Copy"));
         copy_->setAutoDefault(false);
         row->addWidget(copy_);
         row->addWidget(status_, 1);
         layout->addLayout(row);
         connect(copy_, &QPushButton::clicked, this, [this] {
             QGuiApplication::clipboard()->setText(lines_->toPlainText());
-            status_->setText(QStringLiteral("Copied."));
+            status_->setText(tr("Copied."));
         });
         refresh();
     }
@@ -106,13 +108,13 @@ void DesktopBindingsSection::refresh() {
 }
 
 void DesktopBindingsSection::gnomeCounted(int ours) {
-    add_->setText(ours > 0 ? QStringLiteral("Update GNOME's shortcuts")
-                           : QStringLiteral("Add to GNOME's shortcuts"));
+    add_->setText(ours > 0 ? tr("Update GNOME's shortcuts") : tr("Add to GNOME's shortcuts"));
     remove_->setEnabled(ours > 0);
-    status_->setText(ours > 0 ? QStringLiteral("GNOME's settings hold %1 of these shortcuts; "
-                                               "press Update after changing keys.")
+    //: %1 is a number of shortcuts; "Update" is the button "Update GNOME's shortcuts".
+    status_->setText(ours > 0 ? tr("GNOME's settings hold %1 of these shortcuts; press Update "
+                                   "after changing keys.")
                                     .arg(ours)
-                              : QStringLiteral("GNOME's settings hold none of these shortcuts."));
+                              : tr("GNOME's settings hold none of these shortcuts."));
 }
 
 DesktopBindingsSection::Desktop DesktopBindingsSection::currentDesktop() {

@@ -107,14 +107,15 @@ void GnomeShortcuts::withList(
     std::function<void()> done) {
     if (!available()) {
         next();
-        emit finished(false, QStringLiteral("gsettings is not installed"));
+        //: gsettings is the name of a program: keep it as it is.
+        emit finished(false, tr("gsettings is not installed"));
         return;
     }
     run({QStringLiteral("get"), listSchema, listKey},
         [this, plan = std::move(plan), done = std::move(done)](const QByteArray& out) {
             const auto list = desktop::parseStringList(out.toStdString());
             if (!list) {
-                fail(QStringLiteral("GNOME's list of custom shortcuts could not be read"));
+                fail(tr("GNOME's list of custom shortcuts could not be read"));
                 return;
             }
             const std::vector<Step> steps = plan(*list);
@@ -150,7 +151,8 @@ void GnomeShortcuts::run(Step args, std::function<void(const QByteArray& out)> n
                 const QString why = QString::fromLocal8Bit(process->readAllStandardError())
                                         .trimmed()
                                         .section('\n', 0, 0);
-                fail(why.isEmpty() ? QStringLiteral("gsettings failed") : why);
+                //: gsettings is the name of a program: keep it as it is.
+                fail(why.isEmpty() ? tr("gsettings failed") : why);
                 return;
             }
             next(process->readAllStandardOutput());
@@ -159,7 +161,8 @@ void GnomeShortcuts::run(Step args, std::function<void(const QByteArray& out)> n
             [this, process, generation](QProcess::ProcessError error) {
                 if (error != QProcess::FailedToStart || generation != generation_) return;
                 process->deleteLater();
-                fail(QStringLiteral("gsettings could not be started"));
+                //: gsettings is the name of a program: keep it as it is.
+                fail(tr("gsettings could not be started"));
             });
     process->start();
 }

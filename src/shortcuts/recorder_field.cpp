@@ -1,5 +1,6 @@
 #include "shortcuts/recorder_field.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,11 +10,16 @@
 
 namespace sv {
 
-const char* const RecorderField::needsModifier =
-    "Use at least one of Ctrl, Alt, Shift or Cmd so it doesn't fire while you type.";
-const char* const RecorderField::unsupportedKey =
-    "That key isn't supported. Try a letter, number, F-key or arrow.";
-const char* const RecorderField::placeholder = "click, then press keys";
+// The English texts; what the user sees is their translation.
+//: Ctrl, Alt, Shift and Cmd are key names, as shortcuts show them: keep them as they are.
+const char* const RecorderField::needsModifier = QT_TRANSLATE_NOOP(
+    "sv::RecorderField",
+    "Use at least one of Ctrl, Alt, Shift or Cmd so it doesn't fire while you type.");
+const char* const RecorderField::unsupportedKey = QT_TRANSLATE_NOOP(
+    "sv::RecorderField", "That key isn't supported. Try a letter, number, F-key or arrow.");
+//: Grey text in an empty shortcut field.
+const char* const RecorderField::placeholder =
+    QT_TRANSLATE_NOOP("sv::RecorderField", "click, then press keys");
 
 namespace {
 
@@ -89,7 +95,7 @@ RecorderField::RecorderField(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignCenter);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
-    setPlaceholderText(QString::fromUtf8(placeholder));
+    setPlaceholderText(tr(placeholder));
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -141,14 +147,14 @@ void RecorderField::record(const QKeyEvent& event) {
         return;
     }
     if (mask == 0) {
-        if (onError) onError(needsModifier);
+        if (onError) onError(tr(needsModifier).toStdString());
         return;
     }
     const auto text = code ? Hotkey::format(mask, *code) : std::nullopt;
     if (text) {
         if (onCombo) onCombo(*text);
     } else if (onError) {
-        onError(unsupportedKey);
+        onError(tr(unsupportedKey).toStdString());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -56,29 +57,41 @@ QString text(const std::string& utf8) {
     return decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
 }
 
+// The problems with the file are read by the user: in the session's language. The words for
+// the kinds of value fill "%1 is %2, not %3" and the like.
+QString translated(const char* english) {
+    return QCoreApplication::translate("sv::SettingsFile", english);
+}
+
 const char* typeName(const QJsonValue& v) {
     switch (v.type()) {
         case QJsonValue::Bool:
-            return "true or false";
+            //: A kind of value in the settings file (JSON true or false).
+            return QT_TRANSLATE_NOOP("sv::SettingsFile", "true or false");
         case QJsonValue::Double:
-            return "a number";
+            //: A kind of value in the settings file.
+            return QT_TRANSLATE_NOOP("sv::SettingsFile", "a number");
         case QJsonValue::String:
-            return "a text";
+            //: A kind of value in the settings file (a JSON string).
+            return QT_TRANSLATE_NOOP("sv::SettingsFile", "a text");
         case QJsonValue::Array:
-            return "a list";
+            //: A kind of value in the settings file (a JSON array).
+            return QT_TRANSLATE_NOOP("sv::SettingsFile", "a list");
         case QJsonValue::Object:
-            return "an object";
+            //: A kind of value in the settings file (a JSON object).
+            return QT_TRANSLATE_NOOP("sv::SettingsFile", "an object");
         default:
-            return "null";
+            //: The JSON value null: keep it as it is.
+            return QT_TRANSLATE_NOOP("sv::SettingsFile", "null");
     }
 }
 
-std::string quoted(const QString& s) {
+QString quoted(const QString& s) {
     // Long or odd keys are shortened so that one problem stays one line.
     QString shown = s.left(40);
     shown.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     if (shown.size() < s.size()) shown += QStringLiteral("...");
-    return '"' + shown.toStdString() + '"';
+    return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
 // Reads the members one by one; what cannot be used keeps its default and leaves a line.
@@ -89,10 +102,14 @@ public:
     void text(const char* key, std::string& out) {
         const QJsonValue v = value(key);
         if (v.isUndefined()) return;
-        if (!v.isString()) return wrongType(key, v, "a text");
+        if (!v.isString()) return wrongType(key, v, typeName(QJsonValue(QString())));
         if (tooLong(v.toString())) {
-            return note(quoted(key) + " is longer than " + std::to_string(Settings::maxTextLength) +
-                        " characters; using the default");
+            //: %1 is a setting's name in quotes, %2 a number.
+            return note(
+                translated(QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                             "%1 is longer than %2 characters; using the default"))
+                    .arg(quoted(key))
+                    .arg(Settings::maxTextLength));
         }
         out = v.toString().toStdString();
     }
@@ -100,10 +117,13 @@ public:
     void number(const char* key, double& out) {
         const QJsonValue v = value(key);
         if (v.isUndefined()) return;
-        if (!v.isDouble()) return wrongType(key, v, "a number");
+        if (!v.isDouble()) return wrongType(key, v, typeName(QJsonValue(0.0)));
         // A number too large for a double would be saved back as something no reader accepts.
         if (!std::isfinite(v.toDouble())) {
-            return note(quoted(key) + " is too large a number; using the default");
+            //: %1 is a setting's name in quotes.
+            return note(translated(QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                                     "%1 is too large a number; using the default"))
+                            .arg(quoted(key)));
         }
         out = v.toDouble();
     }
@@ -111,14 +131,16 @@ public:
     void boolean(const char* key, bool& out) {
         const QJsonValue v = value(key);
         if (v.isUndefined()) return;
-        if (!v.isBool()) return wrongType(key, v, "true or false");
+        if (!v.isBool()) return wrongType(key, v, typeName(QJsonValue(false)));
         out = v.toBool();
     }
 
     void textList(const char* key, std::vector<std::string>& out, std::size_t maxEntries) {
         const QJsonValue v = value(key);
         if (v.isUndefined()) return;
-        if (!v.isArray()) return wrongType(key, v, "a list of texts");
+        //: A kind of value in the settings file (a JSON array of strings).
+        if (!v.isArray())
+            return wrongType(key, v, QT_TRANSLATE_NOOP("sv::SettingsFile", "a list of texts"));
         const QJsonArray array = v.toArray();
         std::vector<std::string> list;
         std::size_t leftOut = 0;
@@ -131,13 +153,22 @@ public:
             list.push_back(e.toString().toStdString());
         }
         if (leftOut > 0) {
-            note(quoted(key) + ": left out " + std::to_string(leftOut) +
-                 " entries that are not texts of at most " +
-                 std::to_string(Settings::maxTextLength) + " characters");
+            //: %1 is a setting's name in quotes, %2 and %3 numbers.
+            note(translated(
+                     QT_TRANSLATE_NOOP(
+                         "sv::SettingsFile",
+                         "%1: left out %2 entries that are not texts of at most %3 characters"))
+                     .arg(quoted(key))
+                     .arg(leftOut)
+                     .arg(Settings::maxTextLength));
         }
         if (list.size() == maxEntries && std::size_t(array.size()) - leftOut > maxEntries) {
-            note(quoted(key) + " has " + std::to_string(array.size()) +
-                 " entries; using the first " + std::to_string(maxEntries));
+            //: %1 is a setting's name in quotes, %2 and %3 numbers.
+            note(translated(
+                     QT_TRANSLATE_NOOP("sv::SettingsFile", "%1 has %2 entries; using the first %3"))
+                     .arg(quoted(key))
+                     .arg(array.size())
+                     .arg(maxEntries));
         }
         out = std::move(list);
     }
@@ -145,7 +176,9 @@ public:
     void shortcuts(const char* key, Settings::HotkeyMap& out) {
         const QJsonValue v = value(key);
         if (v.isUndefined()) return;
-        if (!v.isObject()) return wrongType(key, v, "an object of texts");
+        //: A kind of value in the settings file (a JSON object of strings).
+        if (!v.isObject())
+            return wrongType(key, v, QT_TRANSLATE_NOOP("sv::SettingsFile", "an object of texts"));
         Settings::HotkeyMap map;
         std::size_t unknown = 0;
         std::size_t unknownLeftOut = 0;
@@ -153,9 +186,16 @@ public:
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             const std::string id = it.key().toStdString();
             if (!it.value().isString() || tooLong(it.value().toString())) {
-                note(quoted(key) + ": " + quoted(it.key()) + " is " + typeName(it.value()) +
-                     (it.value().isString() ? " that is too long" : ", not a text") +
-                     "; using the default");
+                //: %1 is a setting's name in quotes, %2 an entry's name in quotes, %3 a kind
+                //: of value ("a text").
+                const char* line =
+                    it.value().isString()
+                        ? QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                            "%1: %2 is %3 that is too long; using the default")
+                        : QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                            "%1: %2 is %3, not a text; using the default");
+                note(translated(line).arg(quoted(key), quoted(it.key()),
+                                          translated(typeName(it.value()))));
                 continue;
             }
             if (!Settings::defaultHotkeys().contains(id)) {
@@ -168,8 +208,12 @@ public:
             map[id] = it.value().toString().toStdString();
         }
         if (unknownLeftOut > 0) {
-            note(quoted(key) + ": left out " + std::to_string(unknownLeftOut) +
-                 " entries for no action of this version");
+            //: %1 is a setting's name in quotes, %2 a number.
+            note(translated(
+                     QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                       "%1: left out %2 entries for no action of this version"))
+                     .arg(quoted(key))
+                     .arg(unknownLeftOut));
         }
         out = std::move(map);
     }
@@ -186,11 +230,14 @@ private:
     }
 
     void wrongType(const char* key, const QJsonValue& v, const char* wanted) {
-        note(quoted(key) + " is " + typeName(v) + ", not " + wanted + "; using the default");
+        //: %1 is a setting's name in quotes, %2 and %3 kinds of value ("a number", "a text").
+        note(
+            translated(QT_TRANSLATE_NOOP("sv::SettingsFile", "%1 is %2, not %3; using the default"))
+                .arg(quoted(key), translated(typeName(v)), translated(wanted)));
     }
 
-    void note(std::string line) {
-        if (problems_) problems_->push_back(std::move(line));
+    void note(const QString& line) {
+        if (problems_) problems_->push_back(line.toStdString());
     }
 
     QJsonObject o_;
@@ -209,13 +256,22 @@ std::optional<Settings> Settings::decode(const QByteArray& json,
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
         if (problems) {
-            problems->push_back("not valid JSON at byte " + std::to_string(error.offset) + " (" +
-                                error.errorString().toStdString() + "); using the defaults");
+            //: %1 is a position in the file, %2 the JSON reader's own message.
+            problems->push_back(
+                translated(QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                             "not valid JSON at byte %1 (%2); using the defaults"))
+                    .arg(error.offset)
+                    .arg(error.errorString())
+                    .toStdString());
         }
         return std::nullopt;
     }
     if (!doc.isObject()) {
-        if (problems) problems->push_back("not a JSON object; using the defaults");
+        if (problems)
+            problems->push_back(
+                translated(
+                    QT_TRANSLATE_NOOP("sv::SettingsFile", "not a JSON object; using the defaults"))
+                    .toStdString());
         return std::nullopt;
     }
 
@@ -234,8 +290,13 @@ std::optional<Settings> Settings::decode(const QByteArray& json,
     const double offered = sizes[nearestSizeStep(s.size)];
     if (s.size != offered) {
         if (problems) {
-            problems->push_back("\"size\" " + shortNumber(s.size) +
-                                " is not an offered pen size; using " + shortNumber(offered));
+            //: "size" is the setting's name: keep it. %1 and %2 are pen sizes.
+            problems->push_back(
+                translated(QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                             "\"size\" %1 is not an offered pen size; using %2"))
+                    .arg(QString::fromStdString(shortNumber(s.size)),
+                         QString::fromStdString(shortNumber(offered)))
+                    .toStdString());
         }
         s.size = offered;
     }
@@ -280,10 +341,12 @@ QString SettingsFile::path() const {
     return fixedPath_.isEmpty() ? defaultPath() : fixedPath_;
 }
 
-void SettingsFile::report(const std::string& line) {
-    std::fprintf(stderr, "sketchveil: settings file %s: %s\n",
-                 QFile::encodeName(path()).constData(), line.c_str());
-    problems_.push_back(line);
+void SettingsFile::report(const QString& line) {
+    //: Standard error: %1 is the settings file's path, %2 its problem.
+    const QString message =
+        QCoreApplication::translate("sv::SettingsFile", "settings file %1: %2").arg(path(), line);
+    std::fprintf(stderr, "sketchveil: %s\n", message.toLocal8Bit().constData());
+    problems_.push_back(line.toStdString());
 }
 
 Settings SettingsFile::load() {
@@ -301,28 +364,43 @@ Settings SettingsFile::load() {
     // Only a regular file of a sane size is read: a pipe would block the start, a device or a
     // huge file would never end. Anything else counts as unreadable.
     if (info.isDir()) {
-        report("is a directory; using the defaults");
+        //: A problem with the settings file; the line starts with the file's name.
+        report(translated(
+            QT_TRANSLATE_NOOP("sv::SettingsFile", "is a directory; using the defaults")));
         return Settings{};
     }
     if (!info.isFile()) {
-        report(info.isSymLink() && !info.exists() ? "is a link to nothing; using the defaults"
-                                                  : "is not a regular file; using the defaults");
+        //: A problem with the settings file; the line starts with the file's name.
+        report(translated(
+            info.isSymLink() && !info.exists()
+                ? QT_TRANSLATE_NOOP("sv::SettingsFile", "is a link to nothing; using the defaults")
+                : QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                    "is not a regular file; using the defaults")));
         return Settings{};
     }
     if (info.size() > maxFileSize) {
-        report("is " + std::to_string(info.size()) + " bytes, more than the " +
-               std::to_string(maxFileSize) + " a settings file may have; using the defaults");
+        //: A problem with the settings file; the line starts with the file's name. %1 and %2
+        //: are numbers of bytes.
+        report(translated(QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                            "is %1 bytes, more than the %2 a settings file may "
+                                            "have; using the defaults"))
+                   .arg(info.size())
+                   .arg(maxFileSize));
         return Settings{};
     }
     QFile file(p);
     if (!file.open(QIODevice::ReadOnly)) {
-        report("cannot be read (" + file.errorString().toStdString() + "); using the defaults");
+        //: A problem with the settings file; the line starts with the file's name. %1 is the
+        //: system's reason.
+        report(translated(
+                   QT_TRANSLATE_NOOP("sv::SettingsFile", "cannot be read (%1); using the defaults"))
+                   .arg(file.errorString()));
         return Settings{};
     }
     std::vector<std::string> problems;
     auto decoded = Settings::decode(file.readAll(), &problems);
     for (const std::string& line : problems)
-        report(line);
+        report(QString::fromStdString(line));
     badFileOnDisk_ = !problems.empty();
     return decoded.value_or(Settings{});
 }
@@ -407,10 +485,13 @@ bool SettingsFile::save(const Settings& settings) {
     if ((badFileOnDisk_ && !keepBadCopy()) || !writeAtomically(p, *bytes)) {
         if (!saveFailureReported_) {
             saveFailureReported_ = true;
-            std::fprintf(stderr,
-                         "sketchveil: settings file %s: cannot be written; changes last only "
-                         "until the program ends\n",
-                         QFile::encodeName(p).constData());
+            //: Standard error: %1 is the settings file's path.
+            const QString message =
+                QCoreApplication::translate("sv::SettingsFile",
+                                            "settings file %1: cannot be written; changes last "
+                                            "only until the program ends")
+                    .arg(p);
+            std::fprintf(stderr, "sketchveil: %s\n", message.toLocal8Bit().constData());
         }
         return false;
     }

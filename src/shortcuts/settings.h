@@ -84,7 +84,7 @@ public:
 private:
     bool keepBadCopy();
     void removeStaleTemporaries() const;
-    void report(const std::string& line);
+    void report(const QString& line);
 
     QString fixedPath_;
     bool badFileOnDisk_ = false;

@@ -39,26 +39,28 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
     outer->setContentsMargins(16, 16, 16, 16);
     outer->setSpacing(8);
 
-    auto* title = new QLabel(QStringLiteral("Keyboard shortcuts"));
+    auto* title = new QLabel(tr("Keyboard shortcuts"));
     title->setFont(fontOfSize(font(), 17, QFont::DemiBold));
     outer->addWidget(title);
 
-    auto* intro = new QLabel(
-        QStringLiteral("They work from any app, even while the toolbar is tucked away."));
+    //: Under the title "Keyboard shortcuts": the shortcuts are global.
+    auto* intro = new QLabel(tr("They work from any app, even while the toolbar is tucked away."));
     intro->setFont(fontOfSize(font(), 12));
     intro->setForegroundRole(QPalette::PlaceholderText);
     intro->setWordWrap(true);
     outer->addWidget(intro);
 
-    desktopNote_ = new QLabel(QStringLiteral(
-        "In this session the desktop owns these shortcuts. Keys set here are only suggestions: "
-        "the desktop may keep keys of its own, shown under each action. Its own shortcut "
-        "settings change them."));
+    //: A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.
+    desktopNote_ = new QLabel(
+        tr("In this session the desktop owns these shortcuts. Keys set here are only suggestions: "
+           "the desktop may keep keys of its own, shown under each action. Its own shortcut "
+           "settings change them."));
     desktopNote_->setFont(fontOfSize(font(), 12));
     desktopNote_->setWordWrap(true);
     desktopNote_->hide();
     outer->addWidget(desktopNote_);
-    configure_ = new QPushButton(QStringLiteral("Change them in the desktop's settings…"));
+    //: Button: opens the desktop's own dialog for the shortcuts.
+    configure_ = new QPushButton(tr("Change them in the desktop's settings…"));
     configure_->setAutoDefault(false);
     configure_->hide();
     connect(configure_, &QPushButton::clicked, this, [this] {
@@ -87,7 +89,8 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
         recorder->onError = [this](const std::string& text) { setMessage(text); };
         row->addWidget(recorder);
         auto* clear = new QPushButton(QStringLiteral("x"));
-        clear->setToolTip(QStringLiteral("Clear"));
+        //: Tooltip of the x button beside a shortcut: removes that shortcut.
+        clear->setToolTip(tr("Clear"));
         clear->setFixedSize(28, 24);
         clear->setAutoDefault(false);
         clear->setFocusPolicy(Qt::NoFocus);
@@ -122,9 +125,9 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
     outer->addWidget(messageLabel_);
 
     auto* buttons = new QHBoxLayout;
-    reset_ = new QPushButton(QStringLiteral("Reset to defaults"));
-    cancel_ = new QPushButton(QStringLiteral("Cancel"));
-    save_ = new QPushButton(QStringLiteral("Save"));
+    reset_ = new QPushButton(tr("Reset to defaults"));
+    cancel_ = new QPushButton(tr("Cancel"));
+    save_ = new QPushButton(tr("Save"));
     for (QPushButton* b : {reset_, cancel_})
         b->setAutoDefault(false);
     save_->setDefault(true);
@@ -145,11 +148,13 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
 }
 
 int SettingsView::preferredWidth() const {
-    // The rows at their natural width, the vertical scroll bar and the outer margins.
+    // The rows at their natural width, the vertical scroll bar and the outer margins; and
+    // whatever else does not wrap (the buttons, in a language with long words) at its least.
     const QMargins outer = layout()->contentsMargins();
     const int rows = list_->sizeHint().width();
     const int bar = scroll_->verticalScrollBar()->sizeHint().width();
-    return std::max(minimumWidth, outer.left() + rows + bar + outer.right());
+    return std::max(
+        {minimumWidth, outer.left() + rows + bar + outer.right(), layout()->minimumSize().width()});
 }
 
 QLabel* SettingsView::label(const std::string& id) const {
@@ -174,9 +179,9 @@ void SettingsView::showDesktopTriggers(const std::map<std::string, std::string>&
     for (const Row& r : rows_) {
         const auto it = triggers.find(r.id);
         const bool has = it != triggers.end() && !it->second.empty();
-        r.desktop->setText(
-            has ? QStringLiteral("The desktop uses: %1").arg(QString::fromStdString(it->second))
-                : QStringLiteral("The desktop uses: no key"));
+        //: Under an action: the key the desktop runs it with (a key name such as Meta+P).
+        r.desktop->setText(has ? tr("The desktop uses: %1").arg(QString::fromStdString(it->second))
+                               : tr("The desktop uses: no key"));
         r.desktop->show();
     }
 }
@@ -216,8 +221,10 @@ void SettingsView::set(const std::string& id, const std::string& combo) {
                     break;
                 }
             }
-            setMessage(shown(combo) + " is already used by \"" + label +
-                       "\". Change or clear that one first.");
+            //: %1 is a shortcut such as Ctrl+Shift+Z, %2 the name of another action.
+            setMessage(tr("%1 is already used by \"%2\". Change or clear that one first.")
+                           .arg(QString::fromStdString(shown(combo)), QString::fromStdString(label))
+                           .toStdString());
             return;
         }
     }
@@ -252,8 +259,12 @@ void SettingsView::refresh() {
         const auto bad = unavailable_.find(r.id);
         const bool stillBad = bad != unavailable_.end() && bad->second.first == text;
         if (stillBad) {
-            r.problem->setText(QString::fromStdString("Does not work: " + shown(text) + " " +
-                                                      bad->second.second + "."));
+            //: %1 is a shortcut such as Ctrl+Shift+Z, %2 why it does not work: "is held by
+            //: another program or has no key on this keyboard" (the rest of a sentence whose
+            //: subject is the shortcut).
+            r.problem->setText(tr("Does not work: %1 %2.")
+                                   .arg(QString::fromStdString(shown(text)),
+                                        QString::fromStdString(bad->second.second)));
         }
         r.problem->setVisible(stillBad);
     }

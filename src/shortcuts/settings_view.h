@@ -66,8 +66,8 @@ public:
     std::function<void(const Settings::HotkeyMap&)> onSave;
     std::function<void()> onCancel;
 
-    // The window's size: 440 by 640, wider when the font needs it so that every label fits on
-    // one line.
+    // The window's size: 440 by 640, wider when the font or the language needs it so that every
+    // label fits on one line and every button shows its whole text.
     static constexpr int minimumWidth = 440;
     static constexpr int height = 640;
     int preferredWidth() const;

@@ -18,7 +18,8 @@ SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       view_(new SettingsView(actions, current, this)) {
-    setWindowTitle(QStringLiteral("Sketchveil shortcuts"));
+    //: Title of the shortcut settings window.
+    setWindowTitle(tr("Sketchveil shortcuts"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

@@ -21,20 +21,22 @@ using ToolbarLayout::Section;
 constexpr double margin = 18;
 constexpr double clickSlop = 10;
 
+// Labels and tips are the English texts; what shows is their translation (tr).
 struct ToolSpec {
     Tool tool;
     const char* symbol;
     const char* label;
 };
 constexpr std::array<ToolSpec, 8> toolSpecs{{
-    {Tool::pen, "pencil", "Pen"},
-    {Tool::highlighter, "highlighter", "Highlighter"},
-    {Tool::eraser, "eraser", "Eraser (whole stroke)"},
-    {Tool::rubout, "circle.dashed", "Rub out (part of a stroke)"},
-    {Tool::line, "line.diagonal", "Line"},
-    {Tool::box, "rectangle", "Box"},
-    {Tool::oval, "oval", "Oval"},
-    {Tool::arrow, "arrow.up.right", "Arrow"},
+    {Tool::pen, "pencil", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Pen")},
+    {Tool::highlighter, "highlighter", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Highlighter")},
+    {Tool::eraser, "eraser", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Eraser (whole stroke)")},
+    {Tool::rubout, "circle.dashed",
+     QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Rub out (part of a stroke)")},
+    {Tool::line, "line.diagonal", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Line")},
+    {Tool::box, "rectangle", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Box")},
+    {Tool::oval, "oval", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Oval")},
+    {Tool::arrow, "arrow.up.right", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Arrow")},
 }};
 
 struct DockSpec {
@@ -43,11 +45,13 @@ struct DockSpec {
     const char* tip;
 };
 constexpr std::array<DockSpec, 5> dockSpecs{{
-    {Dock::left, "sidebar.left", "Dock to the left edge"},
-    {Dock::right, "sidebar.right", "Dock to the right edge"},
-    {Dock::top, "rectangle.tophalf.inset.filled", "Dock along the top (one bar)"},
-    {Dock::bottom, "rectangle.bottomhalf.inset.filled", "Dock along the bottom (one bar)"},
-    {Dock::floating, "macwindow", "Undock: float anywhere"},
+    {Dock::left, "sidebar.left", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Dock to the left edge")},
+    {Dock::right, "sidebar.right", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Dock to the right edge")},
+    {Dock::top, "rectangle.tophalf.inset.filled",
+     QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Dock along the top (one bar)")},
+    {Dock::bottom, "rectangle.bottomhalf.inset.filled",
+     QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Dock along the bottom (one bar)")},
+    {Dock::floating, "macwindow", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Undock: float anywhere")},
 }};
 
 // A button of the mode or command cluster. Its tip shows the shortcut of the hot-key action
@@ -61,16 +65,22 @@ struct CommandSpec {
     void (ToolbarRoot::*request)();
 };
 constexpr std::array<CommandSpec, ToolbarLayout::modeButtons> modeSpecs{{
-    {"cursorarrow", "Cursor (click through to the app underneath)", "cursor", nullptr},
-    {"chevron.left", "Tuck the toolbar away", "collapse", &ToolbarRoot::tuckRequested},
+    {"cursorarrow",
+     QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Cursor (click through to the app underneath)"), "cursor",
+     nullptr},
+    {"chevron.left", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Tuck the toolbar away"), "collapse",
+     &ToolbarRoot::tuckRequested},
 }};
 constexpr std::array<CommandSpec, ToolbarLayout::commandButtons> commandSpecs{{
-    {"arrow.uturn.backward", "Undo", "undo", nullptr},
-    {"arrow.uturn.forward", "Redo", "redo", nullptr},
-    {"trash", "Clear all ink", "clear", nullptr},
-    {"eye", "Hide or show the ink (the toolbar stays)", "toggleOverlay", nullptr},
-    {"gearshape", "Settings: keyboard shortcuts", nullptr, &ToolbarRoot::settingsRequested},
-    {"power", "Quit Sketchveil", nullptr, &ToolbarRoot::quitRequested},
+    {"arrow.uturn.backward", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Undo"), "undo", nullptr},
+    {"arrow.uturn.forward", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Redo"), "redo", nullptr},
+    {"trash", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Clear all ink"), "clear", nullptr},
+    {"eye", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Hide or show the ink (the toolbar stays)"),
+     "toggleOverlay", nullptr},
+    {"gearshape", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Settings: keyboard shortcuts"), nullptr,
+     &ToolbarRoot::settingsRequested},
+    {"power", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Quit Sketchveil"), nullptr,
+     &ToolbarRoot::quitRequested},
 }};
 // The buttons whose look follows the model.
 const CommandSpec& cursorButton = modeSpecs[0];
@@ -81,9 +91,11 @@ const CommandSpec& commandSpec(Section section, std::size_t index) {
     return section == Section::mode ? modeSpecs[index] : commandSpecs[index];
 }
 
-const char* const gripTip =
-    "Drag to move. Drop near an edge to dock, or away from an edge to float.";
-const char* const pillTip = "Show the toolbar (drag to move)";
+//: Tip of the toolbar's grip (the dotted handle).
+const char* const gripTip = QT_TRANSLATE_NOOP(
+    "sv::ToolbarRoot", "Drag to move. Drop near an edge to dock, or away from an edge to float.");
+//: Tip of the round button the toolbar becomes when it is tucked away.
+const char* const pillTip = QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Show the toolbar (drag to move)");
 
 const char* tuckSymbol(Dock dock) {
     switch (dock) {
@@ -207,31 +219,35 @@ ToolbarRoot::Control ToolbarRoot::control(int index) const {
         case Section::mode:
         case Section::commands: {
             const CommandSpec& spec = commandSpec(it.section, i);
-            Control c{spec.symbol, spec.action ? model_->tip(spec.label, spec.action) : spec.label,
-                      false};
+            const std::string label = tr(spec.label).toStdString();
+            Control c{spec.symbol, spec.action ? model_->tip(label, spec.action) : label, false};
             if (&spec == &cursorButton) c.checked = !model_->draw();
             if (&spec == &tuckButton) c.symbol = tuckSymbol(model_->dock());
             if (&spec == &inkButton && !model_->inkVisible()) c.symbol = "eye.slash";
             return c;
         }
         case Section::grip:
-            return {"", gripTip, false};
+            return {"", tr(gripTip).toStdString(), false};
         case Section::tools: {
             const ToolSpec& t = toolSpecs[i];
-            return {t.symbol, model_->tip(t.label, std::string(rawValue(t.tool))),
+            return {t.symbol, model_->tip(tr(t.label).toStdString(), std::string(rawValue(t.tool))),
                     model_->draw() && model_->tool() == t.tool};
         }
         case Section::colors: {
             const std::string& entry = model_->palette()[i];
-            return {"", "Color " + entry, model_->colorHex() == entry};
+            //: Tip of a colour swatch; %1 is its colour as a hex code (#FF3B30).
+            return {"", tr("Color %1").arg(QString::fromStdString(entry)).toStdString(),
+                    model_->colorHex() == entry};
         }
         case Section::sizes: {
             const double v = Settings::sizes[i];
-            return {"", "Pen size " + std::to_string(int(v)),
+            //: Tip of a pen-size button; %1 is the size in pixels.
+            return {"", tr("Pen size %1").arg(int(v)).toStdString(),
                     Settings::nearestSizeStep(model_->size()) == i};
         }
         case Section::docks:
-            return {dockSpecs[i].symbol, dockSpecs[i].tip, model_->dock() == dockSpecs[i].side};
+            return {dockSpecs[i].symbol, tr(dockSpecs[i].tip).toStdString(),
+                    model_->dock() == dockSpecs[i].side};
         case Section::separator:
             break;
     }
@@ -276,7 +292,7 @@ void ToolbarRoot::setHovered(int index) {
     const bool pillNow = index == -2;
     if (index == hovered_ && pillNow == pillHover_) return;
     auto tipOf = [this](int i) -> std::string {
-        if (i == -2) return pillTip;
+        if (i == -2) return tr(pillTip).toStdString();
         return i >= 0 ? control(i).tip : std::string();
     };
     if (hovered_ != -1) TipController::shared().hover(false, tipOf(hovered_));

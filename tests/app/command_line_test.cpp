@@ -25,6 +25,9 @@ Outcome run(const QStringList& args, const QString& workDir,
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     env.insert("XDG_CONFIG_HOME", config.path());
+    // English unless a test asks for another language, whatever the developer's session is.
+    env.insert("LANGUAGE", "");
+    env.insert("LC_ALL", "C.UTF-8");
     env.insert(extra);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
@@ -108,6 +111,66 @@ TEST(CommandLine, ListActionsPrintsEachIdWithItsLabel) {
     EXPECT_EQ(lines[15].simplified(), "toggleOverlay Show / hide ink");
     EXPECT_EQ(lines.last().simplified(), "quit Quit Sketchveil");
     EXPECT_FALSE(r.configTouched);
+}
+
+// The texts follow the session's language: LANGUAGE (a list, in order of preference) first,
+// then LC_ALL, LC_MESSAGES and LANG; English where the first we have is English, or where we
+// have none. The action ids and the switches stay as they are.
+TEST(CommandLine, TextsFollowTheSessionLanguage) {
+    const struct {
+        const char *language, *lcAll, *lcMessages, *lang;
+        const char* helpStarts;
+        const char* undoLine;  // of --list-actions
+        const char* unknownAction;
+    } rows[] = {
+        {"", "", "", "de_DE.UTF-8", "Aufruf: sketchveil [--action ID", "undo Rückgängig",
+         "unbekannte Aktion „paint“"},
+        {"fr:de", "", "", "de_DE.UTF-8", "Utilisation : sketchveil [--action ID", "undo Annuler",
+         "action « paint » inconnue"},
+        {"", "it_IT.UTF-8", "es_ES.UTF-8", "de_DE.UTF-8", "Uso: sketchveil [--action ID",
+         "undo Annulla", "azione «paint» sconosciuta"},
+        {"", "", "es_ES.UTF-8", "de_DE.UTF-8", "Uso: sketchveil [--action ID", "undo Deshacer",
+         "acción «paint» desconocida"},
+        {"", "", "", "pt_BR.UTF-8", "Uso: sketchveil [--action ID", "undo Desfazer",
+         "ação desconhecida “paint”"},
+        {"en:de", "", "", "de_DE.UTF-8", "Usage: sketchveil [--action ID", "undo Undo",
+         "unknown action \"paint\""},
+        {"", "", "", "C.UTF-8", "Usage: sketchveil [--action ID", "undo Undo",
+         "unknown action \"paint\""},
+        {"", "", "", "nl_NL.UTF-8", "Usage: sketchveil [--action ID", "undo Undo",
+         "unknown action \"paint\""},
+    };
+    // French puts a no-break space before a colon and inside quotes.
+    const auto plain = [](QString text) { return text.replace(QChar(0xA0), QLatin1Char(' ')); };
+    QTemporaryDir work;
+    for (const auto& row : rows) {
+        QProcessEnvironment session;
+        session.insert("LANGUAGE", row.language);
+        session.insert("LC_ALL", row.lcAll);
+        session.insert("LC_MESSAGES", row.lcMessages);
+        session.insert("LANG", row.lang);
+        SCOPED_TRACE(QStringList(session.toStringList()).join(' ').toStdString());
+
+        const Outcome help = run({"--help"}, work.path(), session);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(plain(help.out).startsWith(QString::fromUtf8(row.helpStarts)))
+            << help.out.toStdString();
+        for (const char* kept : {"--list-actions", "--snapshot DIR", "sketchveil(1)",
+                                 "~/.config/Sketchveil/settings.json"})
+            EXPECT_TRUE(help.out.contains(kept)) << kept;
+
+        const Outcome list = run({"--list-actions"}, work.path(), session);
+        const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 19) << list.out.toStdString();
+        EXPECT_EQ(lines[9].simplified(), QString::fromUtf8(row.undoLine));
+
+        QProcessEnvironment withDisplay = session;
+        withDisplay.insert("DISPLAY", ":97");
+        const Outcome unknown = run({"--action", "paint"}, work.path(), withDisplay);
+        EXPECT_EQ(unknown.status, 2);
+        EXPECT_TRUE(plain(unknown.err).contains(QString::fromUtf8(row.unknownAction)))
+            << unknown.err.toStdString();
+    }
 }
 
 // --action talks only to a running program: without one it says so and ends, with a status of

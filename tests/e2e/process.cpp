@@ -28,6 +28,10 @@ std::vector<std::string> mergedEnvironment(const EnvChanges& changes) {
         const auto eq = entry.find('=');
         if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
+    // The tests read the program's English texts (window titles, messages), whatever the
+    // developer's session language is; a test may still ask for another.
+    vars.erase("LANGUAGE");
+    vars["LC_ALL"] = "C.UTF-8";
     for (const auto& [name, value] : changes) {
         if (value) {
             vars[name] = *value;

@@ -29,6 +29,18 @@ field() { sed -n "s/^$1=//p" "$desktop"; }
     fail "Exec=$(field Exec), but the program is not $prefix/bin/sketchveil"
 grep -qx 'StartupNotify=false' "$desktop" || fail "the desktop entry does not set StartupNotify=false"
 grep -qx 'Categories=Utility;Graphics;' "$desktop" || fail "the desktop entry's categories"
+# Every language the program speaks has the entry's texts too.
+languages=()
+for ts in "$(dirname "$0")"/../../translations/sketchveil_*.ts; do
+    ts="$(basename "$ts" .ts)"
+    languages+=("${ts#sketchveil_}")
+done
+[ ${#languages[@]} -gt 0 ] || fail "no translations found beside the tests"
+for language in "${languages[@]}"; do
+    for key in GenericName Comment Keywords; do
+        [ -n "$(field "$key\[$language\]")" ] || fail "the desktop entry has no $key[$language]"
+    done
+done
 
 metainfo=("$share"/metainfo/*.metainfo.xml)
 if [ ${#metainfo[@]} -ne 1 ] || [ ! -f "${metainfo[0]}" ]; then
@@ -43,6 +55,10 @@ else
         fail "metainfo file $(basename "${metainfo[0]}") for id $id"
     grep -q '<launchable type="desktop-id">sketchveil.desktop</launchable>' "${metainfo[0]}" ||
         fail "the metainfo does not launch sketchveil.desktop"
+    for language in "${languages[@]}"; do
+        grep -q "<summary xml:lang=\"$language\">" "${metainfo[0]}" ||
+            fail "the metainfo has no summary in $language"
+    done
 fi
 
 man="$share/man/man1/sketchveil.1.gz"

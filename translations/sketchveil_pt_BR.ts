@@ -1,0 +1,667 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>sv::Actions</name>
+    <message>
+        <source>Cursor (click through)</source>
+        <translation>Cursor (cliques atravessam)</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Caneta</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Marca-texto</translation>
+    </message>
+    <message>
+        <source>Eraser (whole stroke)</source>
+        <translation>Borracha (traço inteiro)</translation>
+    </message>
+    <message>
+        <source>Rub out (part of stroke)</source>
+        <translation>Apagar parte (de um traço)</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linha</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Retângulo</translation>
+    </message>
+    <message>
+        <source>Oval</source>
+        <translation>Elipse</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Seta</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refazer</translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation>Limpar tudo</translation>
+    </message>
+    <message>
+        <source>Bigger pen size</source>
+        <translation>Caneta mais grossa</translation>
+    </message>
+    <message>
+        <source>Smaller pen size</source>
+        <translation>Caneta mais fina</translation>
+    </message>
+    <message>
+        <source>Switch between draw and cursor</source>
+        <translation>Alternar entre desenho e cursor</translation>
+    </message>
+    <message>
+        <source>Show / hide ink</source>
+        <translation>Mostrar / ocultar desenhos</translation>
+    </message>
+    <message>
+        <source>Tuck / expand toolbar</source>
+        <translation>Recolher / expandir a barra de ferramentas</translation>
+    </message>
+    <message>
+        <source>Show toolbar and ink</source>
+        <translation>Mostrar barra de ferramentas e desenhos</translation>
+    </message>
+    <message>
+        <source>Quit Sketchveil</source>
+        <translation>Sair do Sketchveil</translation>
+    </message>
+</context>
+<context>
+    <name>sv::AppController</name>
+    <message>
+        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
+        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
+        <translation>Os atalhos só funcionam enquanto uma janela X tem o foco: Atalhos… mostra como deixar o ambiente de trabalho executá-los</translation>
+    </message>
+</context>
+<context>
+    <name>sv::CommandLine</name>
+    <message>
+        <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
+                  --help | --version]
+
+Draw on top of everything on the screen.
+
+  (no switch)      start on the current X display; started again on the same
+                   display, it shows the running one&apos;s toolbar and ink instead
+  --action ID      run one action (pen, toggleOverlay, undo, show, quit, ...) in
+                   the program running on this display, wait until it ran, exit;
+                   it never starts the program. Exit status: 0 done, 2 unknown
+                   action, 3 not running on this display, 4 no answer in time
+  --list-actions   print every action id with its label and exit
+  --selftest       check the model code, print one line per check, exit 0 or 1
+  --snapshot DIR   render the toolbar and a sample canvas to PNG files in DIR,
+                   without a display
+  --help           print this help and exit
+  --version        print the version and exit
+
+Settings: $XDG_CONFIG_HOME/Sketchveil/settings.json
+          (by default ~/.config/Sketchveil/settings.json)
+The default shortcuts are listed in sketchveil(1).
+</source>
+        <extracomment>The --help text. Keep the switches, ID, DIR, the paths and sketchveil(1) as they are, the columns aligned and every line under 80 characters.</extracomment>
+        <translation>Uso: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
+                 --help | --version]
+
+Desenhar por cima de tudo na tela.
+
+  (sem opção)      inicia na tela X atual; iniciado de novo na mesma tela,
+                   mostra a barra de ferramentas e os desenhos do que já roda
+  --action ID      executa uma ação (pen, toggleOverlay, undo, show, quit, ...)
+                   no programa desta tela, espera até ela rodar e sai; nunca
+                   inicia o programa. Status de saída: 0 feito, 2 ação
+                   desconhecida, 3 não roda nesta tela, 4 sem resposta a tempo
+  --list-actions   mostra cada identificador de ação com o nome dela e sai
+  --selftest       verifica o código do modelo, uma linha por verificação,
+                   sai com 0 ou 1
+  --snapshot DIR   gera a barra de ferramentas e um desenho de exemplo como
+                   arquivos PNG em DIR, sem tela
+  --help           mostra esta ajuda e sai
+  --version        mostra a versão e sai
+
+Configurações: $XDG_CONFIG_HOME/Sketchveil/settings.json
+               (por padrão ~/.config/Sketchveil/settings.json)
+Os atalhos padrão estão listados em sketchveil(1).
+</translation>
+    </message>
+</context>
+<context>
+    <name>sv::DesktopBindingsSection</name>
+    <message>
+        <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus. GNOME&apos;s own keyboard shortcuts can run them whatever has the focus: add one per action (with the keys saved here).</source>
+        <translation>Nesta sessão Wayland estes atalhos só funcionam enquanto uma janela X tem o foco do teclado. Os atalhos de teclado do GNOME podem executá-los qualquer que seja o foco: adicione um por ação (com as teclas salvas aqui).</translation>
+    </message>
+    <message>
+        <source>Add to GNOME&apos;s shortcuts</source>
+        <translation>Adicionar aos atalhos do GNOME</translation>
+    </message>
+    <message>
+        <source>Remove from GNOME&apos;s shortcuts</source>
+        <translation>Remover dos atalhos do GNOME</translation>
+    </message>
+    <message>
+        <source>Writing GNOME&apos;s shortcuts…</source>
+        <translation>Gravando os atalhos do GNOME…</translation>
+    </message>
+    <message>
+        <source>Removing them from GNOME&apos;s shortcuts…</source>
+        <translation>Removendo-os dos atalhos do GNOME…</translation>
+    </message>
+    <message>
+        <source>Not done: %1</source>
+        <extracomment>%1 says why GNOME&apos;s shortcuts could not be changed.</extracomment>
+        <translation>Não foi feito: %1</translation>
+    </message>
+    <message>
+        <source>gsettings is not installed</source>
+        <extracomment>gsettings is the name of a program: keep it as it is.</extracomment>
+        <translation>gsettings não está instalado</translation>
+    </message>
+    <message>
+        <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus. Let the desktop run them instead: paste these lines into its configuration file (sway, i3: ~/.config/sway/config) and reload it.</source>
+        <translation>Nesta sessão Wayland estes atalhos só funcionam enquanto uma janela X tem o foco do teclado. Deixe o ambiente de trabalho executá-los: cole estas linhas no arquivo de configuração dele (sway, i3: ~/.config/sway/config) e recarregue-o.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Copied.</source>
+        <translation>Copiado.</translation>
+    </message>
+    <message>
+        <source>Update GNOME&apos;s shortcuts</source>
+        <translation>Atualizar os atalhos do GNOME</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s settings hold %1 of these shortcuts; press Update after changing keys.</source>
+        <extracomment>%1 is a number of shortcuts; &quot;Update&quot; is the button &quot;Update GNOME&apos;s shortcuts&quot;.</extracomment>
+        <translation>As configurações do GNOME têm %1 destes atalhos; clique em Atualizar depois de mudar teclas.</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s settings hold none of these shortcuts.</source>
+        <translation>As configurações do GNOME não têm nenhum destes atalhos.</translation>
+    </message>
+</context>
+<context>
+    <name>sv::GnomeShortcuts</name>
+    <message>
+        <source>gsettings is not installed</source>
+        <extracomment>gsettings is the name of a program: keep it as it is.</extracomment>
+        <translation>gsettings não está instalado</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s list of custom shortcuts could not be read</source>
+        <translation>Não foi possível ler a lista de atalhos personalizados do GNOME</translation>
+    </message>
+    <message>
+        <source>gsettings failed</source>
+        <extracomment>gsettings is the name of a program: keep it as it is.</extracomment>
+        <translation>gsettings falhou</translation>
+    </message>
+    <message>
+        <source>gsettings could not be started</source>
+        <extracomment>gsettings is the name of a program: keep it as it is.</extracomment>
+        <translation>Não foi possível iniciar o gsettings</translation>
+    </message>
+</context>
+<context>
+    <name>sv::Main</name>
+    <message>
+        <source>no X display to draw on (DISPLAY is not set); start it from a desktop session</source>
+        <translation>nenhuma tela X onde desenhar (DISPLAY não está definida); inicie-o a partir de uma sessão gráfica</translation>
+    </message>
+    <message>
+        <source>cannot connect to the X display %1</source>
+        <extracomment>%1 is the X display&apos;s name (&quot;:0&quot;).</extracomment>
+        <translation>não foi possível conectar à tela X %1</translation>
+    </message>
+    <message>
+        <source>unknown action &quot;%1&quot;; sketchveil --list-actions lists them</source>
+        <extracomment>%1 is what the user gave after --action. Keep &quot;sketchveil --list-actions&quot;.</extracomment>
+        <translation>ação desconhecida “%1”; sketchveil --list-actions lista as ações</translation>
+    </message>
+    <message>
+        <source>no display is set (DISPLAY), so no Sketchveil runs on it</source>
+        <translation>nenhuma tela definida (DISPLAY), então nenhum Sketchveil roda nela</translation>
+    </message>
+    <message>
+        <source>Sketchveil is not running on display %1</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;).</extracomment>
+        <translation>O Sketchveil não está rodando na tela %1</translation>
+    </message>
+    <message>
+        <source>the Sketchveil on display %1 did not answer within %2 seconds</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 a number of seconds.</extracomment>
+        <translation>o Sketchveil da tela %1 não respondeu em %2 segundos</translation>
+    </message>
+    <message>
+        <source>the Sketchveil on display %1 has no action &quot;%2&quot;</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 the action&apos;s id.</extracomment>
+        <translation>o Sketchveil da tela %1 não tem a ação “%2”</translation>
+    </message>
+    <message>
+        <source>already running on display %1; showing its toolbar and ink</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;).</extracomment>
+        <translation>já está rodando na tela %1; mostrando a barra de ferramentas e os desenhos dele</translation>
+    </message>
+</context>
+<context>
+    <name>sv::RecorderField</name>
+    <message>
+        <source>Use at least one of Ctrl, Alt, Shift or Cmd so it doesn&apos;t fire while you type.</source>
+        <extracomment>Ctrl, Alt, Shift and Cmd are key names, as shortcuts show them: keep them as they are.</extracomment>
+        <translation>Use pelo menos uma entre Ctrl, Alt, Shift ou Cmd para que não dispare enquanto você digita.</translation>
+    </message>
+    <message>
+        <source>That key isn&apos;t supported. Try a letter, number, F-key or arrow.</source>
+        <translation>Essa tecla não é suportada. Tente uma letra, um número, uma tecla F ou uma seta.</translation>
+    </message>
+    <message>
+        <source>click, then press keys</source>
+        <extracomment>Grey text in an empty shortcut field.</extracomment>
+        <translation>clique e pressione as teclas</translation>
+    </message>
+</context>
+<context>
+    <name>sv::SettingsFile</name>
+    <message>
+        <source>true or false</source>
+        <extracomment>A kind of value in the settings file (JSON true or false).</extracomment>
+        <translation>true ou false</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <extracomment>A kind of value in the settings file.</extracomment>
+        <translation>um número</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <extracomment>A kind of value in the settings file (a JSON string).</extracomment>
+        <translation>um texto</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <extracomment>A kind of value in the settings file (a JSON array).</extracomment>
+        <translation>uma lista</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <extracomment>A kind of value in the settings file (a JSON object).</extracomment>
+        <translation>um objeto</translation>
+    </message>
+    <message>
+        <source>null</source>
+        <extracomment>The JSON value null: keep it as it is.</extracomment>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>%1 is longer than %2 characters; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
+        <translation>%1 tem mais de %2 caracteres; usando o padrão</translation>
+    </message>
+    <message>
+        <source>%1 is too large a number; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
+        <translation>%1 é um número grande demais; usando o padrão</translation>
+    </message>
+    <message>
+        <source>a list of texts</source>
+        <extracomment>A kind of value in the settings file (a JSON array of strings).</extracomment>
+        <translation>uma lista de textos</translation>
+    </message>
+    <message>
+        <source>%1: left out %2 entries that are not texts of at most %3 characters</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
+        <translation>%1: %2 entradas ignoradas por não serem textos de no máximo %3 caracteres</translation>
+    </message>
+    <message>
+        <source>%1 has %2 entries; using the first %3</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
+        <translation>%1 tem %2 entradas; usando as primeiras %3</translation>
+    </message>
+    <message>
+        <source>an object of texts</source>
+        <extracomment>A kind of value in the settings file (a JSON object of strings).</extracomment>
+        <translation>um objeto de textos</translation>
+    </message>
+    <message>
+        <source>%1: %2 is %3 that is too long; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 an entry&apos;s name in quotes, %3 a kind of value (&quot;a text&quot;).</extracomment>
+        <translation>%1: %2 é %3 longo demais; usando o padrão</translation>
+    </message>
+    <message>
+        <source>%1: %2 is %3, not a text; using the default</source>
+        <translation>%1: %2 é %3, não um texto; usando o padrão</translation>
+    </message>
+    <message>
+        <source>%1: left out %2 entries for no action of this version</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
+        <translation>%1: %2 entradas ignoradas, sem ação nesta versão</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not %3; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 kinds of value (&quot;a number&quot;, &quot;a text&quot;).</extracomment>
+        <translation>%1 é %2, não %3; usando o padrão</translation>
+    </message>
+    <message>
+        <source>not valid JSON at byte %1 (%2); using the defaults</source>
+        <extracomment>%1 is a position in the file, %2 the JSON reader&apos;s own message.</extracomment>
+        <translation>JSON inválido no byte %1 (%2); usando os padrões</translation>
+    </message>
+    <message>
+        <source>not a JSON object; using the defaults</source>
+        <translation>não é um objeto JSON; usando os padrões</translation>
+    </message>
+    <message>
+        <source>&quot;size&quot; %1 is not an offered pen size; using %2</source>
+        <extracomment>&quot;size&quot; is the setting&apos;s name: keep it. %1 and %2 are pen sizes.</extracomment>
+        <translation>“size” %1 não é uma espessura de caneta oferecida; usando %2</translation>
+    </message>
+    <message>
+        <source>settings file %1: %2</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path, %2 its problem.</extracomment>
+        <translation>arquivo de configurações %1: %2</translation>
+    </message>
+    <message>
+        <source>is a directory; using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name.</extracomment>
+        <translation>é uma pasta; usando os padrões</translation>
+    </message>
+    <message>
+        <source>is a link to nothing; using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name.</extracomment>
+        <translation>é um link para nada; usando os padrões</translation>
+    </message>
+    <message>
+        <source>is not a regular file; using the defaults</source>
+        <translation>não é um arquivo comum; usando os padrões</translation>
+    </message>
+    <message>
+        <source>is %1 bytes, more than the %2 a settings file may have; using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 and %2 are numbers of bytes.</extracomment>
+        <translation>tem %1 bytes, mais que os %2 que um arquivo de configurações pode ter; usando os padrões</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1); using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 is the system&apos;s reason.</extracomment>
+        <translation>não pode ser lido (%1); usando os padrões</translation>
+    </message>
+    <message>
+        <source>settings file %1: cannot be written; changes last only until the program ends</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path.</extracomment>
+        <translation>arquivo de configurações %1: não pode ser gravado; as mudanças só duram até o programa terminar</translation>
+    </message>
+</context>
+<context>
+    <name>sv::SettingsView</name>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Atalhos de teclado</translation>
+    </message>
+    <message>
+        <source>They work from any app, even while the toolbar is tucked away.</source>
+        <extracomment>Under the title &quot;Keyboard shortcuts&quot;: the shortcuts are global.</extracomment>
+        <translation>Funcionam em qualquer aplicativo, mesmo com a barra de ferramentas recolhida.</translation>
+    </message>
+    <message>
+        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them.</source>
+        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
+        <translation>Nesta sessão o ambiente de trabalho controla estes atalhos. As teclas definidas aqui são só sugestões: o ambiente pode manter teclas próprias, mostradas sob cada ação. As configurações de atalhos dele é que as mudam.</translation>
+    </message>
+    <message>
+        <source>Change them in the desktop&apos;s settings…</source>
+        <extracomment>Button: opens the desktop&apos;s own dialog for the shortcuts.</extracomment>
+        <translation>Mudar nas configurações do ambiente…</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <extracomment>Tooltip of the x button beside a shortcut: removes that shortcut.</extracomment>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Reset to defaults</source>
+        <translation>Restaurar padrões</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>The desktop uses: %1</source>
+        <extracomment>Under an action: the key the desktop runs it with (a key name such as Meta+P).</extracomment>
+        <translation>O ambiente usa: %1</translation>
+    </message>
+    <message>
+        <source>The desktop uses: no key</source>
+        <translation>O ambiente usa: nenhuma tecla</translation>
+    </message>
+    <message>
+        <source>%1 is already used by &quot;%2&quot;. Change or clear that one first.</source>
+        <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 the name of another action.</extracomment>
+        <translation>%1 já é usado por “%2”. Mude ou limpe aquele atalho primeiro.</translation>
+    </message>
+    <message>
+        <source>Does not work: %1 %2.</source>
+        <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 why it does not work: &quot;is held by another program or has no key on this keyboard&quot; (the rest of a sentence whose subject is the shortcut).</extracomment>
+        <translation>Não funciona: %1 %2.</translation>
+    </message>
+</context>
+<context>
+    <name>sv::SettingsWindow</name>
+    <message>
+        <source>Sketchveil shortcuts</source>
+        <extracomment>Title of the shortcut settings window.</extracomment>
+        <translation>Atalhos do Sketchveil</translation>
+    </message>
+</context>
+<context>
+    <name>sv::ShortcutBindings</name>
+    <message>
+        <source>does not name one key with a modifier</source>
+        <extracomment>Why a shortcut does not work: the rest of a sentence whose subject is the shortcut.</extracomment>
+        <translation>não indica uma tecla com um modificador</translation>
+    </message>
+    <message>
+        <source>is already the shortcut of %1</source>
+        <extracomment>Why a shortcut does not work: the rest of a sentence whose subject is the shortcut. %1 is the label of another action (&quot;Undo&quot;).</extracomment>
+        <translation>já é o atalho de %1</translation>
+    </message>
+    <message>
+        <source>is held by another program or has no key on this keyboard</source>
+        <extracomment>Why a shortcut does not work: the rest of a sentence whose subject is the shortcut.</extracomment>
+        <translation>está ocupado por outro programa ou não tem tecla neste teclado</translation>
+    </message>
+    <message>
+        <source>does not work now: no key gives it</source>
+        <extracomment>Why a shortcut does not work: the rest of a sentence whose subject is the shortcut.</extracomment>
+        <translation>não funciona agora: nenhuma tecla o produz</translation>
+    </message>
+    <message>
+        <source>shortcut &quot;%1&quot; of %2 %3</source>
+        <extracomment>A message on standard error: %1 is a shortcut (&quot;Ctrl+Shift+Z&quot;), %2 the label of its action (&quot;Undo&quot;), %3 why it does not work (&quot;is held by another program…&quot;).</extracomment>
+        <translation>o atalho “%1” de %2 %3</translation>
+    </message>
+</context>
+<context>
+    <name>sv::SingleInstance</name>
+    <message>
+        <source>cannot watch for a second start at %1 (%2); running anyway</source>
+        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
+        <translation>não foi possível vigiar um segundo início em %1 (%2); rodando mesmo assim</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user; not asking it</source>
+        <extracomment>%1 is the path of a local socket.</extracomment>
+        <translation>%1 pertence a outro usuário; sem perguntar a ele</translation>
+    </message>
+</context>
+<context>
+    <name>sv::ToolbarModel</name>
+    <message>
+        <source>%1  (shortcut unavailable)</source>
+        <extracomment>A toolbar tip: %1 is the button&apos;s label (&quot;Undo&quot;), which has a shortcut that does not work.</extracomment>
+        <translation>%1  (atalho indisponível)</translation>
+    </message>
+</context>
+<context>
+    <name>sv::ToolbarRoot</name>
+    <message>
+        <source>Pen</source>
+        <translation>Caneta</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>Marca-texto</translation>
+    </message>
+    <message>
+        <source>Eraser (whole stroke)</source>
+        <translation>Borracha (traço inteiro)</translation>
+    </message>
+    <message>
+        <source>Rub out (part of a stroke)</source>
+        <translation>Apagar parte (de um traço)</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linha</translation>
+    </message>
+    <message>
+        <source>Box</source>
+        <translation>Retângulo</translation>
+    </message>
+    <message>
+        <source>Oval</source>
+        <translation>Elipse</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Seta</translation>
+    </message>
+    <message>
+        <source>Dock to the left edge</source>
+        <translation>Encaixar na borda esquerda</translation>
+    </message>
+    <message>
+        <source>Dock to the right edge</source>
+        <translation>Encaixar na borda direita</translation>
+    </message>
+    <message>
+        <source>Dock along the top (one bar)</source>
+        <translation>Encaixar no topo (uma barra)</translation>
+    </message>
+    <message>
+        <source>Dock along the bottom (one bar)</source>
+        <translation>Encaixar embaixo (uma barra)</translation>
+    </message>
+    <message>
+        <source>Undock: float anywhere</source>
+        <translation>Desencaixar: flutuar em qualquer lugar</translation>
+    </message>
+    <message>
+        <source>Cursor (click through to the app underneath)</source>
+        <translation>Cursor (os cliques vão para o aplicativo embaixo)</translation>
+    </message>
+    <message>
+        <source>Tuck the toolbar away</source>
+        <translation>Recolher a barra de ferramentas</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refazer</translation>
+    </message>
+    <message>
+        <source>Clear all ink</source>
+        <translation>Limpar todos os desenhos</translation>
+    </message>
+    <message>
+        <source>Hide or show the ink (the toolbar stays)</source>
+        <translation>Ocultar ou mostrar os desenhos (a barra fica)</translation>
+    </message>
+    <message>
+        <source>Settings: keyboard shortcuts</source>
+        <translation>Configurações: atalhos de teclado</translation>
+    </message>
+    <message>
+        <source>Quit Sketchveil</source>
+        <translation>Sair do Sketchveil</translation>
+    </message>
+    <message>
+        <source>Drag to move. Drop near an edge to dock, or away from an edge to float.</source>
+        <extracomment>Tip of the toolbar&apos;s grip (the dotted handle).</extracomment>
+        <translation>Arraste para mover. Solte perto de uma borda para encaixar, ou longe das bordas para flutuar.</translation>
+    </message>
+    <message>
+        <source>Show the toolbar (drag to move)</source>
+        <extracomment>Tip of the round button the toolbar becomes when it is tucked away.</extracomment>
+        <translation>Mostrar a barra de ferramentas (arraste para mover)</translation>
+    </message>
+    <message>
+        <source>Color %1</source>
+        <extracomment>Tip of a colour swatch; %1 is its colour as a hex code (#FF3B30).</extracomment>
+        <translation>Cor %1</translation>
+    </message>
+    <message>
+        <source>Pen size %1</source>
+        <extracomment>Tip of a pen-size button; %1 is the size in pixels.</extracomment>
+        <translation>Espessura da caneta %1</translation>
+    </message>
+</context>
+<context>
+    <name>sv::TrayIcon</name>
+    <message>
+        <source>Show toolbar and ink</source>
+        <translation>Mostrar barra de ferramentas e desenhos</translation>
+    </message>
+    <message>
+        <source>Hide / show ink</source>
+        <translation>Ocultar / mostrar desenhos</translation>
+    </message>
+    <message>
+        <source>Draw / cursor</source>
+        <extracomment>Switches between drawing and the cursor mode (clicks pass through to the apps).</extracomment>
+        <translation>Desenho / cursor</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <extracomment>Removes all ink.</extracomment>
+        <translation>Limpar tudo</translation>
+    </message>
+    <message>
+        <source>Shortcuts…</source>
+        <extracomment>Opens the shortcut settings window.</extracomment>
+        <translation>Atalhos…</translation>
+    </message>
+    <message>
+        <source>Quit Sketchveil</source>
+        <translation>Sair do Sketchveil</translation>
+    </message>
+    <message>
+        <source>Sketchveil: shortcut unavailable: %1</source>
+        <extracomment>The tray icon&apos;s tooltip: %1 lists the labels of the actions whose shortcut does not work (&quot;Undo, Clear all&quot;).</extracomment>
+        <translation>Sketchveil: atalho indisponível: %1</translation>
+    </message>
+</context>
+</TS>
