@@ -1,7 +1,12 @@
 #include "app/remote_command.h"
 
-#include <QtGlobal>
 #include <algorithm>
+
+// Marks the labels for the translation tools without needing Qt here: this reader stays plain
+// C++ (it is fuzzed on its own), and the labels are translated where they are shown.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
 
 namespace sv::remote {
 

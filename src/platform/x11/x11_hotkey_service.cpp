@@ -1,16 +1,5 @@
 #include "platform/x11/x11_hotkey_service.h"
 
-// xkb.h names a member "explicit". Clang warns about any macro named like a keyword.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -27,6 +16,7 @@
 #include <vector>
 
 #include "platform/x11/xcb_util.h"
+#include "platform/x11/xcb_xkb.h"
 #include "platform/x11/xkb_key_names.h"
 #include "platform/x11/xkb_keymap.h"
 

@@ -1,22 +1,12 @@
 #include "platform/x11/xkb_keymap.h"
 
-// xkb.h names a member "explicit". Clang warns about any macro named like a keyword.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <array>
 #include <utility>
 
 #include "platform/x11/xcb_util.h"
+#include "platform/x11/xcb_xkb.h"
 #include "platform/x11/xkb_key_names.h"
 #include "shortcuts/hotkey.h"
 
