@@ -60,9 +60,12 @@ void OverlayWindow::setClickThrough(bool on) {
 }
 
 void OverlayWindow::applyClickThrough() {
+    // The window that catches the pointer over the overlay goes before the overlay lets clicks
+    // through, and comes after it takes them again: no click lands on it in between.
+    if (clickThrough_) updatePointerCatch();
     // On the native window only: changing the widget's flags would unmap and remap it.
     if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, clickThrough_);
-    updatePointerCatch();
+    if (!clickThrough_) updatePointerCatch();
     WindowSystem::instance().flush();
 }
 
