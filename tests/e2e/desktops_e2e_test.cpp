@@ -160,7 +160,7 @@ protected:
             }
             return out;
         };
-        if (eventually([&] { return below().empty(); }, 5s)) return ::testing::AssertionSuccess();
+        if (eventually([&] { return below().empty(); })) return ::testing::AssertionSuccess();
         std::string above;
         for (xcb_window_t w : below())
             above += (above.empty() ? "" : ", ") + nameOf(w);
@@ -172,7 +172,7 @@ protected:
     // The screen shows the window over all its area: none of the ink under it shows through.
     ::testing::AssertionResult showsWindow(xcb_window_t client) {
         const auto inkPixels = [&] { return x().grab(x().rootGeometry(client)).count(isInk); };
-        if (eventually([&] { return inkPixels() == 0; }, 5s)) return ::testing::AssertionSuccess();
+        if (eventually([&] { return inkPixels() == 0; })) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << inkPixels() << " pixels of ink show over the settings window at "
                << toString(x().rootGeometry(client));
@@ -238,7 +238,7 @@ protected:
             return std::any_of(overlays.begin(), overlays.end(),
                                [&](const WindowInfo& o) { return pos(o.id) < pos(frame); });
         };
-        if (eventually([&] { return !below(); }, 5s)) return ::testing::AssertionSuccess();
+        if (eventually([&] { return !below(); })) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "the " << nameOf(x().topLevelOf(client))
                << " stays above the ink (bottom to top: " << ourStack() << ")";
@@ -281,7 +281,7 @@ protected:
             }
             return true;
         };
-        if (eventually(fit, 5s)) return ::testing::AssertionSuccess();
+        if (eventually(fit)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << problem << " while " << (drawing ? "drawing" : "in cursor mode");
     }
@@ -361,7 +361,7 @@ protected:
             }
             return problem.empty();
         };
-        if (eventually(shows, 5s)) return ::testing::AssertionSuccess();
+        if (eventually(shows)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "across the highlighter at " << toString(band) << ", " << problem;
     }
@@ -432,7 +432,7 @@ protected:
             }
             return wrong.empty();
         };
-        if (eventually(shows, 5s)) return ::testing::AssertionSuccess();
+        if (eventually(shows)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "the tip at " << toString(t) << " shows, around its bubble at "
                << toString(bubble) << " or in its stead:" << wrong;
@@ -525,7 +525,7 @@ void DesktopTest::penDrawsUnderTheToolbar() {
         return std::all_of(overlays.begin(), overlays.end(),
                            [&](const WindowInfo& o) { return at(toolbar->id) > at(o.id); });
     };
-    EXPECT_TRUE(eventually(toolbarOnTop, 5s))
+    EXPECT_TRUE(eventually(toolbarOnTop))
         << "the toolbar is not above the overlays (bottom to top: " << ourStack() << ")";
     x().drag(path({400, 300}, {1500, 800}));
     x().moveTo(rest);
@@ -632,7 +632,7 @@ void DesktopTest::pressesDrawWhileDrawingAndReachTheWindowBelowInCursorMode() {
                                   std::pair{"on ink", onInk}}) {
         SCOPED_TRACE(what);
         x().click(p);
-        EXPECT_TRUE(x().waitForEvent(pressed, 5s)) << "the window did not get the click";
+        EXPECT_TRUE(x().waitForEvent(pressed)) << "the window did not get the click";
     }
     EXPECT_FALSE(inkNow({{r.x + 100, r.y + 220}}, 3)) << "a click in cursor mode left ink";
     EXPECT_TRUE(inkEventually({bare, onInk})) << "ink went away in cursor mode";

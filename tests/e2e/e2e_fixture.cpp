@@ -310,11 +310,16 @@ SessionTest::Misfits SessionTest::screenMisfits(
     xcb_flush(x().connection());
     x().sync();
     // The tool's own pointer first: a window manager may show its theme's (busy while a new
-    // window starts) for a while, and its end would pass for the tool's change.
-    eventually([&] { return !x().cursor().named; }, 5s);
+    // window starts) for a while, and its end, or the tool's pointer coming late on a busy
+    // machine, would pass for the tool's change.
+    if (!eventually([&] { return !x().cursor().named; }))
+        return ::testing::AssertionFailure() << "the pointer over the overlay is not the tool's";
     const CursorImage before = x().cursor();
     x().ctrlShift(keysym);
-    if (eventually([&] { return !(x().cursor() == before); }, 5s))
+    if (eventually([&] {
+            const CursorImage now = x().cursor();
+            return !now.named && !(now == before);
+        }))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the pointer kept its shape (" << before.width << "x"
                                          << before.height << ") after the shortcut";

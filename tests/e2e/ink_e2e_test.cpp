@@ -94,7 +94,7 @@ TEST_F(InkTest, CursorModeLetsClicksThroughAndThePenShortcutDrawsAgain) {
         << "the overlay still takes pointer input after Ctrl+Shift+0";
     const Pt elsewhere{target.x, target.y + 40};
     x().click(elsewhere);
-    EXPECT_TRUE(x().waitForEvent(pressed, 5s)) << "the window did not get the click in cursor mode";
+    EXPECT_TRUE(x().waitForEvent(pressed)) << "the window did not get the click in cursor mode";
     EXPECT_FALSE(inkNow({elsewhere}, 3)) << "the click in cursor mode left ink";
     EXPECT_TRUE(inkEventually({target})) << "the ink vanished in cursor mode";
 

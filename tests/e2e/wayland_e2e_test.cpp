@@ -388,7 +388,7 @@ TYPED_TEST(OnWayland, AClickOnAToolbarToolSelectsIt) {
     dragByHand(this->outer(), first.from, first.to);
     this->clickByHand(toolbar::on(c, toolbar::box));
     this->moveByHand(this->rest);
-    ASSERT_TRUE(eventually([&] { return !this->inner().cursor().showsPenColour(); }, 5s))
+    ASSERT_TRUE(eventually([&] { return !this->inner().cursor().showsPenColour(); }))
         << "the pointer still shows the pen after a click on the box tool";
     const Pt a{700, 300}, b{1300, 700};
     dragByHand(this->outer(), a, b);
@@ -419,6 +419,30 @@ TYPED_TEST(OnWayland, AShortcutWorksWhileAnXWindowHasTheFocus) {
     this->outer().ctrlShift(XK_1);
     EXPECT_TRUE(eventually([&] { return !this->inner().inputShapeEmpty(overlay); }))
         << "Ctrl+Shift+1 did not bring the pen back while an X window had the focus";
+}
+
+// After a click in cursor mode on another X window, which then has the focus, a click on the
+// toolbar's pen button still reaches the toolbar and brings drawing back; so does the next one.
+TYPED_TEST(OnWayland, AToolbarClickAfterAClickOnAnotherWindowReachesTheToolbar) {
+    PlainWindow window(this->inner(), {660, 340, 600, 400});
+    ASSERT_TRUE(eventually([&] { return window.shown(); })) << "the X window never showed";
+    const auto focused = [&] { return this->inner().inputFocus() == window.id(); };
+    eventually(focused, 3s);
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    const xcb_window_t overlay = this->inner().viewableOverlays().front().id;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        this->clickByHand(toolbar::on(c, toolbar::cursor));
+        ASSERT_TRUE(eventually([&] { return this->inner().inputShapeEmpty(overlay); }))
+            << "the toolbar's cursor button kept drawing";
+        for (int attempt = 0; attempt < 3 && !eventually(focused, 1s); ++attempt)
+            this->clickByHand(window.centre());
+        ASSERT_TRUE(focused()) << "the X window did not take the focus";
+        this->clickByHand(toolbar::on(c, toolbar::pen));
+        EXPECT_TRUE(eventually([&] { return !this->inner().inputShapeEmpty(overlay); }))
+            << "a click on the pen button after a click on another window did nothing";
+    }
 }
 
 // Where the desktop has a GlobalShortcuts portal (KDE), a shortcut works even while a native
@@ -492,7 +516,7 @@ TYPED_TEST(OnWayland, ADesktopKeyBindingRunsAnActionWhileANativeWindowHasTheFocu
         },
         20s))
         << "the native window never took the focus";
-    ASSERT_TRUE(eventually([&] { return inner.inputFocus() != window.id(); }, 5s));
+    ASSERT_TRUE(eventually([&] { return inner.inputFocus() != window.id(); }));
 
     EXPECT_TRUE(this->ctrlShiftDHidesAndShowsTheInk());
     EXPECT_TRUE(terminal.running());
