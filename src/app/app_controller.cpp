@@ -93,6 +93,9 @@ void AppController::start() {
     WindowSystem::instance().watchCompositing([watcher](bool running) {
         if (watcher) watcher->compositingChanged(running);
     });
+    // A compositing manager that was starting may have begun to composite since the look was
+    // chosen, before anyone listened.
+    compositingChanged(WindowSystem::instance().compositingManagerRunning());
 
     // Another window that comes up may cover ours: restack once after each burst of changes.
     QPointer<AppController> self(this);

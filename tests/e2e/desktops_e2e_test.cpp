@@ -3,12 +3,19 @@
 // a managed window in a frame of the window manager's and must still show above the overlays
 // and the toolbar and take the keyboard. Where nothing composites (openbox alone, i3) the
 // overlays show only their ink and the desktop exactly everywhere else, yet still take every
-// press while drawing.
+// press while drawing. From the first frame on, an overlay shows the desktop through it, also
+// while a compositor is still starting.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <iostream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -75,6 +82,125 @@ struct CompositorStopper {
             ADD_FAILURE() << e.what();
         }
     }
+};
+
+// Looks at a few places of the screen again and again, from a thread and a connection of its
+// own, each look as soon as the server has answered the one before: far more often than a
+// compositor paints a frame, so that a frame shown for a moment is seen. Keeps the first look in
+// which a place shows what `fits` rejects, with a picture of the whole screen taken right then.
+class ScreenWatch {
+public:
+    using Look = std::vector<std::uint32_t>;
+    struct Film {
+        int looks = 0;
+        // "look 12: (300,10)=#000000 (1910,10)=#000000": the first with a misfit, if any.
+        std::string firstMisfit;
+        std::optional<Image> screenThen;
+        bool ended = false;  // a look that `end` accepted came after stop()
+    };
+
+    ScreenWatch(const std::string& display, std::vector<Pt> places,
+                std::function<bool(std::uint32_t)> fits, std::function<bool(const Look&)> end)
+        : x_(display), places_(std::move(places)), fits_(std::move(fits)), end_(std::move(end)) {
+        thread_ = std::thread([this] { run(); });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return film_.looks > 0 || failed_; });
+    }
+    ~ScreenWatch() { finish(0s); }
+    ScreenWatch(const ScreenWatch&) = delete;
+    ScreenWatch& operator=(const ScreenWatch&) = delete;
+
+    // What the looks so far saw.
+    Film film() {
+        std::lock_guard lock(mutex_);
+        return film_;
+    }
+    // Ends the watch at the first look that `end` accepts from now on, or once `patience` has
+    // passed without one; returns what it saw.
+    Film stop(std::chrono::milliseconds patience = 20s) {
+        finish(patience);
+        return film();
+    }
+
+private:
+    void finish(std::chrono::milliseconds patience) {
+        if (!thread_.joinable()) return;
+        {
+            std::unique_lock lock(mutex_);
+            stopping_ = true;
+            changed_.wait_for(lock, patience, [&] { return film_.ended || failed_; });
+            quit_ = true;
+        }
+        thread_.join();
+    }
+
+    void run() {
+        try {
+            while (!quit_) {
+                const Look look = x_.pixels(places_);
+                std::string misfits;
+                for (std::size_t i = 0; i < look.size(); ++i) {
+                    if (fits_(look[i])) continue;
+                    misfits += " (" + std::to_string(places_[i].x) + "," +
+                               std::to_string(places_[i].y) + ")=" + toString(Color::of(look[i]));
+                }
+                std::optional<Image> screen;
+                if (!misfits.empty() && film().firstMisfit.empty())
+                    screen = x_.grab(x_.screenRect());
+                std::lock_guard lock(mutex_);
+                ++film_.looks;
+                if (!misfits.empty() && film_.firstMisfit.empty()) {
+                    film_.firstMisfit = "look " + std::to_string(film_.looks) + ":" + misfits;
+                    film_.screenThen = std::move(screen);
+                }
+                if (stopping_ && end_(look)) film_.ended = true;
+                changed_.notify_all();
+                if (film_.ended) return;
+            }
+        } catch (const std::exception& e) {
+            std::lock_guard lock(mutex_);
+            film_.firstMisfit = std::string("the watch failed: ") + e.what();
+            failed_ = true;
+            changed_.notify_all();
+        }
+    }
+
+    XClient x_;
+    const std::vector<Pt> places_;
+    const std::function<bool(std::uint32_t)> fits_;
+    const std::function<bool(const Look&)> end_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Film film_;
+    bool stopping_ = false, failed_ = false;
+    std::atomic<bool> quit_ = false;
+    std::thread thread_;
+};
+
+// Another client that owns a selection while it lives, as a compositing manager owns
+// _NET_WM_CM_S0 from its first moments on.
+class SelectionHolder {
+public:
+    SelectionHolder(const std::string& display, const std::string& selection) : x_(display) {
+        xcb_connection_t* c = x_.connection();
+        owner_ = xcb_generate_id(c);
+        xcb_create_window(c, 0, owner_, x_.root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(c, owner_, x_.atom(selection), XCB_CURRENT_TIME);
+        x_.sync();
+        if (x_.selectionOwner(selection) != owner_)
+            throw std::runtime_error("could not take the selection " + selection);
+    }
+    ~SelectionHolder() {
+        xcb_destroy_window(x_.connection(), owner_);
+        x_.sync();
+    }
+    SelectionHolder(const SelectionHolder&) = delete;
+    SelectionHolder& operator=(const SelectionHolder&) = delete;
+
+private:
+    XClient x_;
+    xcb_window_t owner_ = XCB_WINDOW_NONE;
 };
 
 class DesktopTest : public SessionTest {
@@ -366,6 +492,13 @@ protected:
                << "across the highlighter at " << toString(band) << ", " << problem;
     }
 
+    // The toolbar's pen button shows painted, as chosen: gold.
+    bool penButtonShows(const Rect& card) {
+        const Pt pen = toolbar::on(card, toolbar::pen);
+        const Color face = Color::of(x().pixel(pen.x - 14, pen.y));
+        return face.r > 0xB0 && face.g > 0x80 && face.b < 0x90;
+    }
+
     // Rests the pointer on the pen's button: its tip shows the bubble, and where the tip lies
     // over the desktop, the desktop around it: exactly without a compositing manager, at most a
     // faint shadow at the window's edge with one.
@@ -373,12 +506,8 @@ protected:
         const Rect card = this->card();
         const Pt pen = toolbar::on(card, toolbar::pen);
         // The toolbar repaints itself after start and after a change of look; without a
-        // compositing manager the pointer is not over it until it shows. The pen is chosen: gold.
-        const auto buttonShows = [&] {
-            const Color face = Color::of(x().pixel(pen.x - 14, pen.y));
-            return face.r > 0xB0 && face.g > 0x80 && face.b < 0x90;
-        };
-        if (!eventually(buttonShows))
+        // compositing manager the pointer is not over it until it shows.
+        if (!eventually([&] { return penButtonShows(card); }))
             return ::testing::AssertionFailure() << "the pen's button does not show";
         // As a hand moves, from the desktop beside the toolbar.
         for (const Pt& p : path({pen.x + 150, pen.y}, pen, 8)) {
@@ -438,6 +567,49 @@ protected:
                << toString(bubble) << " or in its stead:" << wrong;
     }
 
+    // ---- the first frames ----
+
+    // Near the corners and across the middle, none on the toolbar (along the left edge from the
+    // top) or its shadow.
+    static inline const std::vector<Pt> awayFromTheToolbar{{300, 10},    {1910, 10}, {10, 1070},
+                                                           {1910, 1070}, {960, 540}, {1500, 250},
+                                                           {600, 850},   {1500, 850}};
+
+    // Every place shows the overlay's faint wash over the desktop: the compositor shows the
+    // painted overlay.
+    static bool washed(const ScreenWatch::Look& look) {
+        return std::all_of(look.begin(), look.end(), [](std::uint32_t p) {
+            return p != XSession::desktopColor && looksLikeDesktop(p);
+        });
+    }
+
+    // Starts the program and waits until its overlay and toolbar are up: the toolbar painted.
+    void launchAndWaitForTheToolbar() {
+        ASSERT_NO_FATAL_FAILURE(launch());
+        Rect panel;
+        ASSERT_TRUE(toolbarPanel(panel));
+        ASSERT_TRUE(eventually([&] { return penButtonShows(toolbar::cardOf(panel)); }))
+            << "the toolbar's pen button never showed";
+    }
+
+    // Every look of the film showed the desktop at every place; the screen at the first look
+    // that did not is kept as a picture.
+    ::testing::AssertionResult showedOnlyTheDesktop(const ScreenWatch::Film& film,
+                                                    const std::string& during) {
+        if (film.firstMisfit.empty()) return ::testing::AssertionSuccess();
+        std::string name = toString(session().desktop()) + "-" + during + ".png";
+        std::replace(name.begin(), name.end(), ' ', '-');
+        if (film.screenThen &&
+            film.screenThen->toQImage().save(QString::fromStdString(artifact(name)), "PNG"))
+            std::cerr << "screenshot at the first misfit: " << artifact(name) << '\n';
+        return ::testing::AssertionFailure()
+               << "in " << film.looks << " looks during " << during
+               << ", the screen did not show the desktop (" << toString(desktop())
+               << ") at every place away from the toolbar; the first such " << film.firstMisfit;
+    }
+
+    void noFrameShowsAnOverlayBeforeItIsTransparent();
+    void noFrameShowsAnOverlayWhileACompositorStarts();
     void settingsWindowIsUsableInDrawMode();
     void settingsWindowOpenedInCursorModeIsAboveTheInk();
     void penDrawsUnderTheToolbar();
@@ -447,6 +619,50 @@ protected:
     void aCompositorStartingAndStoppingKeepsTheInk();
     void presentingOverAFullscreenWindow(bool bypass);
 };
+
+// From the moment the program starts until its overlay and toolbar are up, every look at places
+// away from the toolbar shows the desktop: the overlay shows nothing but its faint wash at any
+// moment, or with a compositor the whole screen flashes black.
+void DesktopTest::noFrameShowsAnOverlayBeforeItIsTransparent() {
+    const bool blended = composited();
+    // A compositor shows the overlay's faint wash once it is painted; without one the overlay
+    // shows nothing but ink, and the desktop itself is all there is to see.
+    ScreenWatch watch(session().display(), awayFromTheToolbar, looksLikeDesktop,
+                      [&](const ScreenWatch::Look& look) { return !blended || washed(look); });
+    ASSERT_TRUE(watch.film().firstMisfit.empty())
+        << "before the program started: " << watch.film().firstMisfit;
+
+    ASSERT_NO_FATAL_FAILURE(launchAndWaitForTheToolbar());
+    const ScreenWatch::Film film = watch.stop();
+    EXPECT_TRUE(film.ended) << "in " << film.looks
+                            << " looks, the places never all showed the overlay's wash over the "
+                               "desktop";
+    EXPECT_TRUE(showedOnlyTheDesktop(film, "start"));
+}
+
+// picom owns the compositing selection the better part of a second before it redirects any
+// window. A program that starts then, or that is running when picom starts, must not take the
+// selection for compositing: until the windows are redirected, a translucent overlay goes onto
+// the screen as it is, black. A stand-in holds the selection for as long as the test wants.
+void DesktopTest::noFrameShowsAnOverlayWhileACompositorStarts() {
+    const CompositorStopper stopper{session()};
+    {
+        const SelectionHolder starting(session().display(), "_NET_WM_CM_S0");
+        ScreenWatch watch(session().display(), awayFromTheToolbar, looksLikeDesktop,
+                          [](const ScreenWatch::Look&) { return true; });
+        ASSERT_NO_FATAL_FAILURE(launchAndWaitForTheToolbar());
+        EXPECT_TRUE(showedOnlyTheDesktop(watch.stop(), "start while a compositor starts"));
+    }
+    // The stand-in is gone; picom now starts for real, while the program runs, and the
+    // overlay turns translucent once picom composites it.
+    ScreenWatch watch(session().display(), awayFromTheToolbar, looksLikeDesktop, washed);
+    session().startCompositor();
+    const ScreenWatch::Film film = watch.stop();
+    EXPECT_TRUE(film.ended) << "in " << film.looks
+                            << " looks after picom started, the places never all showed the "
+                               "overlay's wash over the desktop";
+    EXPECT_TRUE(showedOnlyTheDesktop(film, "picom's start"));
+}
 
 void DesktopTest::settingsWindowIsUsableInDrawMode() {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -784,6 +1000,21 @@ protected:
     static void TearDownTestSuite() { stopSession(); }
 };
 TYPED_TEST_SUITE(OnDesktop, Desktops, DesktopName);
+
+// First of the suite: on openbox_picom the program then starts while picom, started with the
+// session, may still be getting ready to composite.
+TYPED_TEST(OnDesktop, NoFrameShowsAnOverlayBeforeItIsTransparent) {
+    this->noFrameShowsAnOverlayBeforeItIsTransparent();
+}
+
+// On openbox alone, where the test decides when a compositor comes.
+TYPED_TEST(OnDesktop, NoFrameShowsAnOverlayWhileACompositorStarts) {
+    if constexpr (TypeParam::desktop != Desktop::openbox) {
+        GTEST_SKIP() << "a compositor is started on openbox alone";
+    } else {
+        this->noFrameShowsAnOverlayWhileACompositorStarts();
+    }
+}
 
 TYPED_TEST(OnDesktop, PenDrawsUnderTheToolbar) {
     this->penDrawsUnderTheToolbar();

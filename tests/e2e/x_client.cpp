@@ -222,6 +222,31 @@ std::uint32_t XClient::pixel(int x, int y) {
     return grab({x, y, 1, 1}).pixels[0];
 }
 
+std::vector<std::uint32_t> XClient::pixels(const std::vector<Pt>& points) {
+    std::vector<xcb_get_image_cookie_t> asked;
+    asked.reserve(points.size());
+    for (const Pt& p : points) {
+        asked.push_back(xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_,
+                                      static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), 1, 1,
+                                      ~0U));
+    }
+    // Every answer is taken, also after a failed one, so that none is left waiting.
+    std::vector<std::uint32_t> out;
+    bool failed = false;
+    for (const xcb_get_image_cookie_t& cookie : asked) {
+        Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(c_, cookie, nullptr));
+        std::uint32_t p = 0;
+        if (reply && xcb_get_image_data_length(reply.get()) >= 4) {
+            std::memcpy(&p, xcb_get_image_data(reply.get()), 4);
+        } else {
+            failed = true;
+        }
+        out.push_back(p & 0xffffff);
+    }
+    if (failed) throw std::runtime_error("GetImage failed for a pixel");
+    return out;
+}
+
 // ---- windows ----
 
 std::vector<xcb_window_t> XClient::rootChildren() {

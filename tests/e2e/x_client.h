@@ -122,6 +122,9 @@ public:
     // ---- pixels ----
     Image grab(const Rect& area);
     std::uint32_t pixel(int x, int y);
+    // The pixels at `points`, all asked for before the first answer: a look at a few places
+    // that takes a fraction of what a picture of the whole screen does.
+    std::vector<std::uint32_t> pixels(const std::vector<Pt>& points);
 
     // ---- windows ----
     std::vector<xcb_window_t> rootChildren();  // bottom to top

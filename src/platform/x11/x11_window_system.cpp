@@ -63,6 +63,7 @@ public:
         if (const xcb_query_extension_reply_t* x = xcb_get_extension_data(c_, &xcb_input_id);
             x && x->present)
             xinputOpcode_ = x->major_opcode;
+        if (onXWayland()) compositing_.trustSelection();
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~X11WindowSystem() override {
@@ -195,6 +196,7 @@ public:
             case XCB_CLIENT_MESSAGE:
                 return input_.clientMessage(*reinterpret_cast<xcb_client_message_event_t*>(e));
             case XCB_EXPOSE:
+                if (compositing_.handle(e)) return true;
                 return shapes_.answersGrowth(*reinterpret_cast<const xcb_expose_event_t*>(e));
             case XCB_CONFIGURE_NOTIFY: {
                 const auto* n = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
