@@ -122,24 +122,38 @@ void disc(Polygons& out, const Sample& s) {
     finish(out, begin);
 }
 
-// The wedge of the disc at `c` between its edge points `from` and `to`, the short way round.
-void wedge(Polygons& out, Point c, double r, Point from, Point to) {
+// The points of the arc of the circle at `c` from its point `from` to its point `to`, the short
+// way round, both ends included, as angles from `c`.
+void arc(std::vector<double>& angles, Point c, double r, Point from, Point to) {
     const double a0 = std::atan2(from.y - c.y, from.x - c.x);
     double sweep = std::atan2(to.y - c.y, to.x - c.x) - a0;
     while (sweep > pi)
         sweep -= 2 * pi;
     while (sweep < -pi)
         sweep += 2 * pi;
-    if (std::abs(sweep) < 1e-9) return;
+    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / arcStep(r))));
+    for (int i = 0; i <= n; ++i)
+        angles.push_back(a0 + sweep * i / n);
+}
+
+// The joint of two bands at the disc of `s`: the part of the disc between where the band before
+// ends and where the band after starts, on both sides. Where the width swells or thins, neither
+// band reaches the disc's middle, and on the outer side of a turn the bands leave the rim open.
+// All its corners lie on the disc's rim, so in order round the rim they make a convex polygon
+// inside the disc.
+void joint(Polygons& out, const Sample& s, Point leftEnd, Point leftStart, Point rightStart,
+           Point rightEnd) {
+    const double r = s.width / 2;
+    if (r <= 0) return;
+    std::vector<double> angles;
+    arc(angles, s.at, r, leftEnd, leftStart);
+    arc(angles, s.at, r, rightStart, rightEnd);
+    for (double& a : angles)
+        a = std::remainder(a, 2 * pi);
+    std::sort(angles.begin(), angles.end());
     const std::size_t begin = out.points.size();
-    out.points.push_back(c);
-    out.points.push_back(from);
-    const int n = static_cast<int>(std::ceil(std::abs(sweep) / arcStep(r)));
-    for (int i = 1; i < n; ++i) {
-        const double a = a0 + sweep * i / n;
-        out.points.push_back(c + Point{std::cos(a), std::sin(a)} * r);
-    }
-    out.points.push_back(to);
+    for (double a : angles)
+        out.points.push_back(s.at + Point{std::cos(a), std::sin(a)} * r);
     finish(out, begin);
 }
 
@@ -162,7 +176,7 @@ std::optional<Tangents> tangents(const Sample& a, const Sample& b) {
     return Tangents{a.at + left * ra, b.at + left * rb, b.at + right * rb, a.at + right * ra};
 }
 
-// Beyond this turn at a joint, the whole disc is drawn there: the wedges the short way round
+// Beyond this turn at a joint, the whole disc is drawn there: the arcs the short way round
 // could miss the far side of a turn back.
 constexpr double sharpTurn = pi / 2;
 
@@ -214,13 +228,7 @@ Polygons pieces(const std::vector<Sample>& samples) {
             disc(out, s);
             continue;
         }
-        // Only the outer side of a turn is open: on the inner side each band covers the other's
-        // end. A turn toward the left tangents opens the right side.
-        if (d1.x * d2.y - d1.y * d2.x > 0) {
-            wedge(out, s.at, s.width / 2, before->rightB, after->rightA);
-        } else {
-            wedge(out, s.at, s.width / 2, before->leftB, after->leftA);
-        }
+        joint(out, s, before->leftB, after->leftA, after->rightA, before->rightB);
     }
     return out;
 }

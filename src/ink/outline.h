@@ -39,10 +39,11 @@ std::optional<std::array<Point, 4>> band(const Sample& a, const Sample& b);
 
 // The outline of a centre line as convex polygons to be filled together by the winding rule, all
 // running the same way round as band() (no piece cancels another): the band between each two
-// joined samples, a round cap at both ends of every run, and at each joint the wedge of its disc
-// that the two bands leave open on the outer side of the turn (the whole disc where the line
-// turns sharply or one disc holds its neighbour). Pieces meet along their edges rather than overlap
-// there, so the anti-aliased edge of the outline is that of one shape.
+// joined samples, a round cap at both ends of every run, and at each joint the part of its disc
+// that the two bands leave open: on the outer side of a turn, and across the middle where the
+// width swells or thins (the whole disc where the line turns sharply or one disc holds its
+// neighbour). Filled together by the winding rule, overlapping pieces count once, so the
+// anti-aliased edge of the outline is that of one shape.
 struct Polygons {
     std::vector<Point> points;
     std::vector<std::size_t> ends;  // one past the last point of each polygon

@@ -194,9 +194,9 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
     // Another application has the keyboard: the box shortcut is a key press for it, nothing else.
     // The window manager gives the new settings window the focus; a click before it has done so
     // would lose the focus to it again.
-    ASSERT_TRUE(eventually(
-        [&] { return x().topLevelOf(x().inputFocus()) == x().topLevelOf(*window); }))
-        << "the settings window never got the focus";
+    ASSERT_TRUE(eventually([&] {
+        return x().topLevelOf(x().inputFocus()) == x().topLevelOf(*window);
+    })) << "the settings window never got the focus";
     x().click(other.centre());
     ASSERT_TRUE(eventually([&] { return x().inputFocus() == other.id(); }))
         << "the test window did not get focus";

@@ -148,6 +148,55 @@ TEST(OutlineRamp, WidthsFollowThePathWithoutSteps) {
     }
 }
 
+// Where the width swells and thins, the outline is the samples' discs and the bands between
+// neighbours, with nothing left open across the middle of a joint (a translucent stroke would
+// show stripes there) and nothing added outside. Probes on a grid, away from the edge of that
+// shape by more than the flattening can move it.
+TEST(OutlineSwelling, IsTheDiscsAndTheBandsBetweenThem) {
+    struct Case {
+        std::string name;
+        Points points;
+        Widths widths;
+    } cases[] = {
+        {"straight, swelling and thinning",
+         {{0, 0}, {4, 0}, {8, 0}, {12, 0}, {16, 0}, {20, 0}, {24, 0}, {28, 0}},
+         {10, 16, 18, 12, 6, 4, 12, 18}},
+        {"curve, swelling and thinning",
+         {{0, 0}, {6, 3}, {12, 8}, {16, 14}, {18, 21}, {17, 28}, {13, 34}},
+         {4, 14, 6, 16, 5, 15, 4}},
+        {"back over itself", {{0, 0}, {10, 0}, {20, 0}, {12, 1}, {2, 1}}, {6, 14, 8, 16, 4}},
+    };
+    constexpr double margin = 0.1;
+    for (const Case& c : cases) {
+        const auto samples = Outline::centreLine(c.points, c.widths, true);
+        // How far `p` lies inside the discs and bands (negative outside), to within the margin.
+        const auto depth = [&](Point p) {
+            double best = -1e300;
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                best = std::max(best, samples[i].width / 2 - distance(p, samples[i].at));
+                const auto q = i > 0 ? Outline::band(samples[i - 1], samples[i]) : std::nullopt;
+                if (!q) continue;
+                double in = 1e300;
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const Point a = (*q)[k], b = (*q)[(k + 1) % 4];
+                    in = std::min(in, ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
+                                          distance(a, b));
+                }
+                best = std::max(best, in);
+            }
+            return best;
+        };
+        const Rect box = boundsOf(c.points);
+        for (double x = box.minX() - 10; x <= box.maxX() + 10; x += 0.23) {
+            for (double y = box.minY() - 10; y <= box.maxY() + 10; y += 0.29) {
+                const double d = depth({x, y});
+                if (std::abs(d) < margin) continue;
+                ASSERT_EQ(inside(samples, {x, y}), d > 0) << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(OutlineBand, TouchesBothDiscsAndTurnsOneWay) {
     struct Case {
         Outline::Sample a, b;
