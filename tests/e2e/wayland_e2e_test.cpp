@@ -221,6 +221,17 @@ protected:
         outer().sync();
     }
 
+    // Cursor mode from the toolbar's button, then clicks on `window` until it has the focus.
+    void clickIntoInCursorMode(PlainWindow& window, const Rect& card, xcb_window_t overlay) {
+        clickByHand(toolbar::on(card, toolbar::cursor));
+        ASSERT_TRUE(eventually([&] { return inner().inputShapeEmpty(overlay); }))
+            << "the toolbar's cursor button kept drawing";
+        const auto focused = [&] { return inner().inputFocus() == window.id(); };
+        for (int attempt = 0; attempt < 3 && !eventually(focused, 1s); ++attempt)
+            clickByHand(window.centre());
+        ASSERT_TRUE(focused()) << "the X window did not take the focus";
+    }
+
     // Pixels of ink on the screen outside the toolbar's card and the pointer at rest: some
     // compositors paint the pointer into the picture, and the pen's is a dot of the ink's colour.
     // `expected` tells the pixels that may be ink.
@@ -409,12 +420,7 @@ TYPED_TEST(OnWayland, AShortcutWorksWhileAnXWindowHasTheFocus) {
     Rect c;
     ASSERT_TRUE(this->card(c));
     const xcb_window_t overlay = this->inner().viewableOverlays().front().id;
-    this->clickByHand(toolbar::on(c, toolbar::cursor));
-    ASSERT_TRUE(eventually([&] { return this->inner().inputShapeEmpty(overlay); }))
-        << "the toolbar's cursor button kept drawing";
-    for (int attempt = 0; attempt < 3 && !eventually(focused, 1s); ++attempt)
-        this->clickByHand(window.centre());
-    ASSERT_TRUE(focused()) << "the X window did not take the focus";
+    ASSERT_NO_FATAL_FAILURE(this->clickIntoInCursorMode(window, c, overlay));
     this->moveByHand(this->rest);
     this->outer().ctrlShift(XK_1);
     EXPECT_TRUE(eventually([&] { return !this->inner().inputShapeEmpty(overlay); }))
@@ -433,12 +439,7 @@ TYPED_TEST(OnWayland, AToolbarClickAfterAClickOnAnotherWindowReachesTheToolbar) 
     const xcb_window_t overlay = this->inner().viewableOverlays().front().id;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
-        this->clickByHand(toolbar::on(c, toolbar::cursor));
-        ASSERT_TRUE(eventually([&] { return this->inner().inputShapeEmpty(overlay); }))
-            << "the toolbar's cursor button kept drawing";
-        for (int attempt = 0; attempt < 3 && !eventually(focused, 1s); ++attempt)
-            this->clickByHand(window.centre());
-        ASSERT_TRUE(focused()) << "the X window did not take the focus";
+        ASSERT_NO_FATAL_FAILURE(this->clickIntoInCursorMode(window, c, overlay));
         this->clickByHand(toolbar::on(c, toolbar::pen));
         EXPECT_TRUE(eventually([&] { return !this->inner().inputShapeEmpty(overlay); }))
             << "a click on the pen button after a click on another window did nothing";
