@@ -1001,8 +1001,8 @@ protected:
 };
 TYPED_TEST_SUITE(OnDesktop, Desktops, DesktopName);
 
-// First of the suite: on openbox_picom the program then starts while picom, started with the
-// session, may still be getting ready to composite.
+// Every desktop, as it starts. (The start while a compositor owns its selection but does not
+// composite yet is the case below: the test decides when that is.)
 TYPED_TEST(OnDesktop, NoFrameShowsAnOverlayBeforeItIsTransparent) {
     this->noFrameShowsAnOverlayBeforeItIsTransparent();
 }

@@ -97,6 +97,21 @@ void SessionTest::launch(std::vector<Rect> screens, const QJsonObject& settings,
     // The pointer over the canvas is the pen's dot once the canvas takes input.
     ASSERT_TRUE(eventually([&] { return x().cursor().showsPenColour(); }))
         << "the pointer never showed the pen";
+    // Every overlay takes input, not only the one under the pointer: each has the window that
+    // catches the pointer over it where it is, which follows the overlay once it has moved.
+    const auto covered = [&] {
+        std::vector<Rect> inputs;
+        for (xcb_window_t w : x().rootChildren()) {
+            if (x().title(w) != "Sketchveil input") continue;
+            const WindowInfo info = x().info(w);
+            if (info.viewable) inputs.push_back(info.geometry);
+        }
+        const auto overlays = x().viewableOverlays();
+        return std::all_of(overlays.begin(), overlays.end(), [&](const WindowInfo& o) {
+            return std::find(inputs.begin(), inputs.end(), o.geometry) != inputs.end();
+        });
+    };
+    ASSERT_TRUE(eventually(covered)) << "an overlay has no window that takes its input";
 }
 
 std::vector<Rect> SessionTest::chrome() {

@@ -1,5 +1,6 @@
 #include "x_client.h"
 
+#include <xcb/composite.h>
 #include <xcb/shape.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xfixes.h>
@@ -348,6 +349,27 @@ CursorImage XClient::cursor() {
             r->yhot,
             {px, px + xcb_xfixes_get_cursor_image_and_name_cursor_image_length(r.get())},
             r->cursor_atom != XCB_ATOM_NONE};
+}
+
+bool XClient::windowsRedirected() {
+    // Only a redirected window has a pixmap of its own to name; this one is off the screen.
+    std::free(
+        xcb_composite_query_version_reply(c_, xcb_composite_query_version(c_, 0, 4), nullptr));
+    const xcb_window_t probe = xcb_generate_id(c_);
+    const std::uint32_t values[] = {1};
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, probe, root_, -16, -16, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                      values);
+    xcb_map_window(c_, probe);
+    const xcb_pixmap_t pixmap = xcb_generate_id(c_);
+    xcb_generic_error_t* error =
+        xcb_request_check(c_, xcb_composite_name_window_pixmap_checked(c_, probe, pixmap));
+    const bool redirected = error == nullptr;
+    std::free(error);
+    if (redirected) xcb_free_pixmap(c_, pixmap);
+    xcb_destroy_window(c_, probe);
+    sync();
+    return redirected;
 }
 
 xcb_window_t XClient::selectionOwner(const std::string& selection) {

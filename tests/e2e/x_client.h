@@ -140,6 +140,9 @@ public:
     CursorImage cursor();
     xcb_atom_t atom(const std::string& name);
     xcb_window_t selectionOwner(const std::string& selection);
+    // Whether a compositing manager has redirected the root's windows: a compositor may own its
+    // selection well before it composites anything.
+    bool windowsRedirected();
     std::optional<xcb_window_t> windowProperty(xcb_window_t w, const std::string& property);
     // The names of the atoms in an ATOM list property (_NET_WM_ALLOWED_ACTIONS, _NET_WM_STATE).
     std::vector<std::string> atomListProperty(xcb_window_t w, const std::string& property);

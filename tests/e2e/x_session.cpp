@@ -306,7 +306,9 @@ void XSession::startCompositor() {
     if (compositor_.running()) return;
     compositor_ = Process({"picom", "--config", "/dev/null", "--backend", "xrender"},
                           {desktopEnv_, dir() + "/picom.log", -1, {}});
-    await([&] { return composited(); }, "picom");
+    // Composited once it has redirected the windows: until then, the better part of a second,
+    // it only owns the selection.
+    await([&] { return composited() && x_->windowsRedirected(); }, "picom");
 }
 
 void XSession::stopCompositor() {
