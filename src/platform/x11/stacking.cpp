@@ -92,9 +92,14 @@ void restack(xcb_connection_t* c, xcb_window_t root, const std::vector<QWidget*>
     lastRestacked = stack;
 
     if (!anchor) {
+        // From the top down: the highest goes on top, each next one right below the one before.
+        // Raised from the bottom up instead, a lower level (an overlay's input window) would be
+        // above a higher one (the toolbar) between two requests, and a click the server takes
+        // then would land on the canvas rather than the button.
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-        for (const Level& l : levels)
-            xcb_configure_window(c, l.top, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_configure_window(c, levels.back().top, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        for (std::size_t i = levels.size() - 1; i-- > 0;)
+            xcb::stackNextTo(c, levels[i].top, levels[i + 1].top, XCB_STACK_MODE_BELOW);
         xcb_flush(c);
         return;
     }
