@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "ink/outline.h"
@@ -79,13 +80,17 @@ QBrush stripeBrush(const QColor& color, qreal dpr) {
     return brush;
 }
 
-QPainterPath outlinePath(std::span<const Point> pts, std::span<const double> widths, bool smooth,
-                         const QRectF* area) {
+namespace {
+
+Outline::Polygons outlinePolygons(std::span<const Point> pts, std::span<const double> widths,
+                                  bool smooth, const QRectF* area) {
+    const Rect near = area ? Rect{area->x(), area->y(), area->width(), area->height()} : Rect{};
+    return Outline::pieces(Outline::centreLine(pts, widths, smooth, area ? &near : nullptr));
+}
+
+QPainterPath pathOf(const Outline::Polygons& pieces) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    const Rect near = area ? Rect{area->x(), area->y(), area->width(), area->height()} : Rect{};
-    const Outline::Polygons pieces =
-        Outline::pieces(Outline::centreLine(pts, widths, smooth, area ? &near : nullptr));
     std::size_t begin = 0;
     for (std::size_t end : pieces.ends) {
         path.moveTo(pieces.points[begin].x, pieces.points[begin].y);
@@ -95,6 +100,13 @@ QPainterPath outlinePath(std::span<const Point> pts, std::span<const double> wid
         begin = end;
     }
     return path;
+}
+
+}  // namespace
+
+QPainterPath outlinePath(std::span<const Point> pts, std::span<const double> widths, bool smooth,
+                         const QRectF* area) {
+    return pathOf(outlinePolygons(pts, widths, smooth, area));
 }
 
 void renderStroke(QPainter& painter, std::span<const Point> pts, std::span<const double> widths,
@@ -113,7 +125,18 @@ void renderStroke(QPainter& painter, std::span<const Point> pts, std::span<const
     if (!widths.empty()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink);
-        painter.drawPath(outlinePath(pts, widths, smooth, area));
+        const Outline::Polygons pieces = outlinePolygons(pts, widths, smooth, area);
+        if (pieces.ends.size() == 1) {
+            // One polygon, as a repaint near the pen mostly finds: filled the same, with no path
+            // to build on the way.
+            QVarLengthArray<QPointF, 256> polygon;
+            polygon.reserve(static_cast<qsizetype>(pieces.points.size()));
+            for (const Point& q : pieces.points)
+                polygon.append(QPointF(q.x, q.y));
+            painter.drawPolygon(polygon.data(), static_cast<int>(polygon.size()), Qt::WindingFill);
+        } else if (!pieces.ends.empty()) {
+            painter.drawPath(pathOf(pieces));
+        }
         return;
     }
     if (pts.size() == 1) {

@@ -98,74 +98,60 @@ double arcStep(double radius) {
     return 2 * std::acos(1 - flatness / radius);
 }
 
-void finish(Polygons& out, std::size_t begin) {
+double signedArea(std::span<const Point> ps) {
     double area = 0;
-    const std::size_t n = out.points.size() - begin;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point p = out.points[begin + i], r = out.points[begin + (i + 1) % n];
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        const Point p = ps[i], r = ps[(i + 1) % ps.size()];
         area += p.x * r.y - r.x * p.y;
     }
-    if (area < 0)
-        std::reverse(out.points.begin() + static_cast<std::ptrdiff_t>(begin), out.points.end());
-    out.ends.push_back(out.points.size());
+    return area;
+}
+
+double cross(Point a, Point b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// The angle from `from` to `to` as seen from `c`, the short way round: in [-pi, pi].
+double turnAround(Point c, Point from, Point to) {
+    return std::atan2(cross(from - c, to - c), dot(from - c, to - c));
+}
+
+// Appends the arc of the circle at `c` through `from` (already given) over `sweep`, its end
+// included. The points come from rotating one step at a time, which is exact enough over the few
+// steps an arc has and spares a sine and cosine per point.
+void arc(std::vector<Point>& out, Point c, double r, Point from, double sweep) {
+    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / arcStep(r))));
+    const double step = sweep / n, cs = std::cos(step), sn = std::sin(step);
+    Point v = from - c;
+    for (int i = 1; i <= n; ++i) {
+        v = {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
+        out.push_back(c + v);
+    }
 }
 
 void disc(Polygons& out, const Sample& s) {
     const double r = s.width / 2;
     if (r <= 0) return;
-    const std::size_t begin = out.points.size();
+    // Counted up from the right-most point, it turns the positive way.
     const int n = std::max(8, static_cast<int>(std::ceil(2 * pi / arcStep(r))));
     for (int i = 0; i < n; ++i) {
         const double a = 2 * pi * i / n;
         out.points.push_back(s.at + Point{std::cos(a), std::sin(a)} * r);
     }
-    finish(out, begin);
+    out.ends.push_back(out.points.size());
 }
 
-// The points of the arc of the circle at `c` from its point `from` to its point `to`, the short
-// way round, both ends included, as angles from `c`.
-void arc(std::vector<double>& angles, Point c, double r, Point from, Point to) {
-    const double a0 = std::atan2(from.y - c.y, from.x - c.x);
-    double sweep = std::atan2(to.y - c.y, to.x - c.x) - a0;
-    while (sweep > pi)
-        sweep -= 2 * pi;
-    while (sweep < -pi)
-        sweep += 2 * pi;
-    const int n = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / arcStep(r))));
-    for (int i = 0; i <= n; ++i)
-        angles.push_back(a0 + sweep * i / n);
-}
-
-// The joint of two bands at the disc of `s`: the part of the disc between where the band before
-// ends and where the band after starts, on both sides. Where the width swells or thins, neither
-// band reaches the disc's middle, and on the outer side of a turn the bands leave the rim open.
-// All its corners lie on the disc's rim, so in order round the rim they make a convex polygon
-// inside the disc.
-void joint(Polygons& out, const Sample& s, Point leftEnd, Point leftStart, Point rightStart,
-           Point rightEnd) {
-    const double r = s.width / 2;
-    if (r <= 0) return;
-    std::vector<double> angles;
-    arc(angles, s.at, r, leftEnd, leftStart);
-    arc(angles, s.at, r, rightStart, rightEnd);
-    for (double& a : angles)
-        a = std::remainder(a, 2 * pi);
-    std::sort(angles.begin(), angles.end());
-    const std::size_t begin = out.points.size();
-    for (double a : angles)
-        out.points.push_back(s.at + Point{std::cos(a), std::sin(a)} * r);
-    finish(out, begin);
-}
-
-// A band's corners before they are put in order: the left and right tangent points on each disc.
+// A band's corners: the left and right tangent points on each disc (left as seen heading from
+// the first disc to the second), and how far the tangents lean back from the perpendicular.
 struct Tangents {
     Point leftA, leftB, rightB, rightA;
+    double lean;  // the difference of the radii over the distance: 0 for equal discs
 };
 
 std::optional<Tangents> tangents(const Sample& a, const Sample& b) {
     const double ra = a.width / 2, rb = b.width / 2;
     const Point d = b.at - a.at;
-    const double len = length(d);
+    const double len = std::sqrt(dot(d, d));
     if (len <= std::abs(ra - rb)) return std::nullopt;
     const Point u = d * (1 / len);
     const Point n{-u.y, u.x};
@@ -173,12 +159,64 @@ std::optional<Tangents> tangents(const Sample& a, const Sample& b) {
     // the difference of the radii.
     const double c = (ra - rb) / len, s = std::sqrt(1 - c * c);
     const Point left = u * c + n * s, right = u * c - n * s;
-    return Tangents{a.at + left * ra, b.at + left * rb, b.at + right * rb, a.at + right * ra};
+    return Tangents{a.at + left * ra, b.at + left * rb, b.at + right * rb, a.at + right * ra, c};
 }
 
-// Beyond this turn at a joint, the whole disc is drawn there: the arcs the short way round
-// could miss the far side of a turn back.
-constexpr double sharpTurn = pi / 2;
+// Going forward along a band, its left edge turns round a disc the negative way and its right
+// edge the positive way (with left as tangents() has it).
+constexpr double leftWay = -1, rightWay = 1;
+
+// Beyond a right angle's turn at a joint, or where the width changes this fast along a band, the
+// outline is cut there and both parts end in a round cap: the edges of the two bands could not be
+// told to meet the short way round.
+constexpr double steepLean = 0.5;
+
+// The sweep of the arc from `from` round `c` to `to` that goes `way` (-1 or 1), also where the
+// short way goes the other way: a cap round the back or the front of its disc.
+double sweepThe(double way, Point c, Point from, Point to) {
+    const double a = turnAround(c, from, to);
+    return a * way > 0 ? a : a + way * 2 * pi;
+}
+
+// A band's edge on one side, forward.
+struct Edge {
+    Point from, to;
+};
+
+// Where the edges of two bands meet at the disc between them, on one side, with `edge` ending
+// where the band before ends, `before.to`; returns how far along `after` the edge now starts (0
+// for its start). Where the edge goes round the disc forward it follows the disc's rim from one
+// band to the next (the outer side of a turn, or where the width swells). Where it would go back
+// (the inner side, or where the width thins) it takes the corner where the two edges cross, when
+// both reach it; else it goes through the disc's centre, so that everything the outline passes
+// round is passed round the same way and counts once under the winding rule.
+double meet(std::vector<Point>& edge, double way, const Sample& at, Edge before, double beforeFrom,
+            Edge after) {
+    const Point c = at.at, from = before.to, to = after.from;
+    const double r = at.width / 2;
+    // Both points lie on the rim: the cross product is r² times the sine of the angle between.
+    const double turn = cross(from - c, to - c);
+    if (turn * way > 0) {
+        arc(edge, c, r, from, turnAround(c, from, to));
+        return 0;
+    }
+    if (std::abs(turn) <= flatness * r && dot(from - c, to - c) > 0) {
+        edge.push_back(to);  // hardly back at all: nothing to pass round
+        return 0;
+    }
+    const Point d1 = before.to - before.from, d2 = after.to - after.from;
+    if (const double across = cross(d1, d2); across != 0) {
+        const Point w = after.from - before.from;
+        const double u = cross(w, d2) / across, t = cross(w, d1) / across;
+        if (u >= beforeFrom && u <= 1 && t >= 0 && t <= 1) {
+            edge.back() = before.from + d1 * u;
+            return t;
+        }
+    }
+    edge.push_back(c);
+    edge.push_back(to);
+    return 0;
+}
 
 }  // namespace
 
@@ -187,48 +225,83 @@ std::optional<std::array<Point, 4>> band(const Sample& a, const Sample& b) {
     if (!t) return std::nullopt;
     std::array<Point, 4> q{t->leftA, t->leftB, t->rightB, t->rightA};
     // Shoelace sum; a circle run from its right-most point toward larger y gives a positive one.
-    double area = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Point p = q[i], r = q[(i + 1) % 4];
-        area += p.x * r.y - r.x * p.y;
-    }
-    if (area < 0) std::swap(q[1], q[3]);
+    if (signedArea(q) < 0) std::swap(q[1], q[3]);
     return q;
 }
 
 Polygons pieces(const std::vector<Sample>& samples) {
     Polygons out;
-    out.points.reserve(samples.size() * 8);
     const std::size_t n = samples.size();
+    out.points.reserve(n * 4 + 32);
     std::vector<std::optional<Tangents>> bands(n);  // bands[i]: from sample i - 1 to i
-    for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t i = 1; i < n; ++i)
         if (samples[i].joined) bands[i] = tangents(samples[i - 1], samples[i]);
-        if (!bands[i]) continue;
-        const std::size_t begin = out.points.size();
-        out.points.insert(out.points.end(),
-                          {bands[i]->leftA, bands[i]->leftB, bands[i]->rightB, bands[i]->rightA});
-        finish(out, begin);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
+
+    // Whether the outline runs on through sample i from the band before it to the band after.
+    auto through = [&](std::size_t i) {
+        if (i == 0 || i + 1 >= n || !bands[i] || !bands[i + 1]) return false;
+        if (std::abs(bands[i]->lean) > steepLean || std::abs(bands[i + 1]->lean) > steepLean)
+            return false;
+        // A turn of a right angle or less.
+        return dot(samples[i].at - samples[i - 1].at, samples[i + 1].at - samples[i].at) >= 0;
+    };
+
+    std::vector<Point> right;
+    for (std::size_t i = 0; i < n;) {
         const Sample& s = samples[i];
-        const bool in = i > 0 && samples[i].joined;
-        const bool on = i + 1 < n && samples[i + 1].joined;
-        const auto& before = in ? bands[i] : std::nullopt;
-        const auto& after = on ? bands[i + 1] : std::nullopt;
-        // The stroke's ends, and samples a band could not reach, are whole discs; the ends of
-        // runs cut short by `near` need nothing.
-        if (!before || !after) {
-            const bool cut = (before || !in) && (after || !on);
-            if (s.end || !cut) disc(out, s);
+        if (i + 1 >= n || !bands[i + 1]) {
+            // A sample no band leaves from: a disc of its own unless a band arrives or a repaint
+            // cut both its sides short.
+            const bool in = i > 0 && s.joined, on = i + 1 < n && samples[i + 1].joined;
+            const bool cut = !in && !on;
+            if (!bands[i] && (s.end || !cut)) disc(out, s);
+            ++i;
             continue;
         }
-        const Point d1 = s.at - samples[i - 1].at, d2 = samples[i + 1].at - s.at;
-        const double turn = std::abs(std::atan2(d1.x * d2.y - d1.y * d2.x, dot(d1, d2)));
-        if (turn > sharpTurn) {
-            disc(out, s);
-            continue;
+        // A run of bands, from sample i to sample j, as one polygon: the left edge forward, the
+        // right edge back, and a round cap at each end of the stroke, where a band is missing
+        // or where the run stops at a sharp turn. A run a repaint cut short ends straight across.
+        std::size_t j = i + 1;
+        while (through(j))
+            ++j;
+        const std::size_t begin = out.points.size();
+        right.clear();
+        const Tangents& first = *bands[i + 1];
+        const bool capFirst = s.end || (i > 0 && s.joined);
+        if (capFirst) {
+            out.points.push_back(first.rightA);
+            arc(out.points, s.at, s.width / 2, first.rightA,
+                sweepThe(leftWay, s.at, first.rightA, first.leftA));
+        } else {
+            out.points.push_back(first.leftA);
         }
-        joint(out, s, before->leftB, after->leftA, after->rightA, before->rightB);
+        right.push_back(first.rightA);
+        double leftFrom = 0, rightFrom = 0;  // where along its band each edge starts
+        for (std::size_t k = i + 1; k <= j; ++k) {
+            const Tangents& t = *bands[k];
+            out.points.push_back(t.leftB);
+            right.push_back(t.rightB);
+            if (k == j) break;
+            const Tangents& next = *bands[k + 1];
+            leftFrom = meet(out.points, leftWay, samples[k], {t.leftA, t.leftB}, leftFrom,
+                            {next.leftA, next.leftB});
+            rightFrom = meet(right, rightWay, samples[k], {t.rightA, t.rightB}, rightFrom,
+                             {next.rightA, next.rightB});
+        }
+        const Sample& last = samples[j];
+        const bool capLast = last.end || (j + 1 < n && samples[j + 1].joined);
+        if (capLast) {
+            const Tangents& t = *bands[j];
+            arc(out.points, last.at, last.width / 2, t.leftB,
+                sweepThe(leftWay, last.at, t.leftB, t.rightB));
+            right.pop_back();  // the cap ends on it
+        }
+        out.points.insert(out.points.end(), right.rbegin(), right.rend());
+        if (capFirst) out.points.pop_back();  // where the polygon started
+        // Run this way, the polygon turns the negative way round; every piece turns positively.
+        std::reverse(out.points.begin() + static_cast<std::ptrdiff_t>(begin), out.points.end());
+        out.ends.push_back(out.points.size());
+        i = j;
     }
     return out;
 }

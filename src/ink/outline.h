@@ -37,13 +37,16 @@ std::vector<Sample> centreLine(std::span<const Point> points, std::span<const do
 // Nothing when one disc holds the other.
 std::optional<std::array<Point, 4>> band(const Sample& a, const Sample& b);
 
-// The outline of a centre line as convex polygons to be filled together by the winding rule, all
-// running the same way round as band() (no piece cancels another): the band between each two
-// joined samples, a round cap at both ends of every run, and at each joint the part of its disc
-// that the two bands leave open: on the outer side of a turn, and across the middle where the
-// width swells or thins (the whole disc where the line turns sharply or one disc holds its
-// neighbour). Filled together by the winding rule, overlapping pieces count once, so the
-// anti-aliased edge of the outline is that of one shape.
+// The outline of a centre line as polygons to be filled together by the winding rule, all running
+// the same way round as band() (no piece takes away what another covers). Each run of joined
+// samples is one polygon: its left edge forward along the bands' tangents, its right edge back,
+// joined at each sample round the disc's rim where the edge goes round it forward (the outer side
+// of a turn, or where the width swells), and at the corner where the two edges cross, or through
+// the disc's centre, where it would go back. A round cap closes each end of the stroke; a run
+// stops, with a cap on both sides, where the line turns by more than a right angle or the width
+// changes faster than the distance; the ends of runs cut short by `near` close straight
+// across. The filled outline is the samples' discs and the bands between neighbours, and its
+// anti-aliased edge is that of one shape.
 struct Polygons {
     std::vector<Point> points;
     std::vector<std::size_t> ends;  // one past the last point of each polygon

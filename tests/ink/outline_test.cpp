@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,22 +19,29 @@ using Widths = std::vector<double>;
 
 const Rgb blue{0, 0, 1, 1};
 
-// Whether `p` lies inside the outline drawn from the samples: inside any of its pieces.
-bool inside(const std::vector<Outline::Sample>& samples, Point p) {
-    const Outline::Polygons polygons = Outline::pieces(samples);
+// Whether `p` lies inside polygons filled by the winding rule, as the canvas fills an outline:
+// inside when they wind round it.
+bool inside(const Outline::Polygons& polygons, Point p) {
+    int winding = 0;
     std::size_t begin = 0;
     for (std::size_t end : polygons.ends) {
-        // Inside a convex polygon that runs the positive way: left of no edge.
-        bool in = true;
-        for (std::size_t k = begin; k < end && in; ++k) {
+        for (std::size_t k = begin; k < end; ++k) {
             const Point a = polygons.points[k];
             const Point b = polygons.points[k + 1 < end ? k + 1 : begin];
-            in = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) >= 0;
+            const double side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            if (a.y <= p.y && b.y > p.y && side > 0) ++winding;
+            if (a.y > p.y && b.y <= p.y && side < 0) --winding;
         }
-        if (in) return true;
         begin = end;
     }
-    return false;
+    // Every piece runs the same way round: none takes away what another covers.
+    EXPECT_GE(winding, 0) << "at " << p.x << "," << p.y;
+    return winding > 0;
+}
+
+// Whether `p` lies inside the outline drawn from the samples.
+bool inside(const std::vector<Outline::Sample>& samples, Point p) {
+    return inside(Outline::pieces(samples), p);
 }
 
 // Distance from `p` to today's centre line, worked out on its own: the quadratic pieces through
@@ -148,6 +157,26 @@ TEST(OutlineRamp, WidthsFollowThePathWithoutSteps) {
     }
 }
 
+// How far `p` lies inside the samples' discs and the bands between neighbours (negative
+// outside): the shape the outline must be.
+double depth(const std::vector<Outline::Sample>& samples, Point p) {
+    double best = -1e300;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        best = std::max(best, samples[i].width / 2 - distance(p, samples[i].at));
+        const auto q =
+            i > 0 && samples[i].joined ? Outline::band(samples[i - 1], samples[i]) : std::nullopt;
+        if (!q) continue;
+        double in = 1e300;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Point a = (*q)[k], b = (*q)[(k + 1) % 4];
+            in = std::min(in,
+                          ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / distance(a, b));
+        }
+        best = std::max(best, in);
+    }
+    return best;
+}
+
 // Where the width swells and thins, the outline is the samples' discs and the bands between
 // neighbours, with nothing left open across the middle of a joint (a translucent stroke would
 // show stripes there) and nothing added outside. Probes on a grid, away from the edge of that
@@ -169,29 +198,71 @@ TEST(OutlineSwelling, IsTheDiscsAndTheBandsBetweenThem) {
     constexpr double margin = 0.1;
     for (const Case& c : cases) {
         const auto samples = Outline::centreLine(c.points, c.widths, true);
-        // How far `p` lies inside the discs and bands (negative outside), to within the margin.
-        const auto depth = [&](Point p) {
-            double best = -1e300;
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                best = std::max(best, samples[i].width / 2 - distance(p, samples[i].at));
-                const auto q = i > 0 ? Outline::band(samples[i - 1], samples[i]) : std::nullopt;
-                if (!q) continue;
-                double in = 1e300;
-                for (std::size_t k = 0; k < 4; ++k) {
-                    const Point a = (*q)[k], b = (*q)[(k + 1) % 4];
-                    in = std::min(in, ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) /
-                                          distance(a, b));
-                }
-                best = std::max(best, in);
-            }
-            return best;
-        };
         const Rect box = boundsOf(c.points);
         for (double x = box.minX() - 10; x <= box.maxX() + 10; x += 0.23) {
             for (double y = box.minY() - 10; y <= box.maxY() + 10; y += 0.29) {
-                const double d = depth({x, y});
+                const double d = depth(samples, {x, y});
                 if (std::abs(d) < margin) continue;
                 ASSERT_EQ(inside(samples, {x, y}), d > 0) << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The same for strokes as hands and pens make them, and wilder ones: many samples run into one
+// polygon each, through every kind of joint (turns both ways, widths that swell, thin and jump,
+// turns back), and each is the discs and bands all the same. Also cut short by a repaint's box.
+TEST(OutlineSwelling, RandomStrokesAreTheDiscsAndTheBandsBetweenThem) {
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<double> unit(0, 1);
+    enum class Kind { handwriting, wild, jumpyPressure };
+    constexpr double margin = 0.1;
+    for (Kind kind : {Kind::handwriting, Kind::wild, Kind::jumpyPressure}) {
+        for (int stroke = 0; stroke < 16; ++stroke) {
+            Points pts;
+            Widths widths;
+            const double size = 2 + unit(random) * 14;
+            const int n = 5 + static_cast<int>(unit(random) * 30);
+            double x = 0, y = 0, heading = unit(random) * 6.3, bend = 0, pressure = unit(random);
+            for (int i = 0; i < n; ++i) {
+                switch (kind) {
+                    case Kind::handwriting:
+                        pts.push_back({x, y});
+                        widths.push_back(size * (0.25 + 0.75 * pressure));
+                        bend = std::clamp(bend + (unit(random) - 0.5) * 0.4, -0.8, 0.8);
+                        heading += bend;
+                        x += (1.5 + unit(random) * 3) * std::cos(heading);
+                        y += (1.5 + unit(random) * 3) * std::sin(heading);
+                        pressure = std::clamp(pressure + (unit(random) - 0.5) * 0.15, 0.0, 1.0);
+                        break;
+                    case Kind::wild:
+                        pts.push_back({unit(random) * 30, unit(random) * 30});
+                        widths.push_back(size * (0.25 + 0.75 * unit(random)));
+                        break;
+                    case Kind::jumpyPressure:
+                        pts.push_back({x, (unit(random) - 0.5) * 2});
+                        widths.push_back(size * (0.25 + 0.75 * unit(random)));
+                        x += 1.5 + unit(random) * 2;
+                        break;
+                }
+            }
+            const bool smooth = unit(random) < 0.8;
+            const Rect box = boundsOf(pts);
+            const Rect cut{box.midX() - 3, box.minY() - size, 6, box.height + 2 * size};
+            for (const Rect* near : {static_cast<const Rect*>(nullptr), &cut}) {
+                const auto samples = Outline::centreLine(pts, widths, smooth, near);
+                const Outline::Polygons polygons = Outline::pieces(samples);
+                const Rect probed = near ? *near : box;
+                const double grow = near ? 0 : size;
+                for (double px = probed.minX() - grow; px <= probed.maxX() + grow; px += 0.43) {
+                    for (double py = probed.minY() - grow; py <= probed.maxY() + grow; py += 0.47) {
+                        const double d = depth(samples, {px, py});
+                        if (std::abs(d) < margin) continue;
+                        ASSERT_EQ(inside(polygons, {px, py}), d > 0)
+                            << "stroke " << stroke << " of kind " << static_cast<int>(kind)
+                            << (near ? ", cut," : "") << " at " << px << "," << py;
+                    }
+                }
             }
         }
     }
