@@ -4,11 +4,14 @@
 
 #include <QMetaObject>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/x11/server_time.h"
 #include "platform/x11/xcb_util.h"
 
 namespace sv {
@@ -46,28 +49,58 @@ void setBit(std::uint32_t (&mask)[Words], int bit) {
 
 }  // namespace
 
-void mergeCoreDuplicates(std::vector<PointerEvent>& batch) {
+std::vector<PointerEvent> mergeCoreDuplicates(std::vector<PointerEvent>& batch) {
+    using Source = PointerEvent::Source;
+    using Kind = PointerEvent::Kind;
+    // A finger's press and release name no button.
+    const auto twins = [](const PointerEvent& device, const PointerEvent& core) {
+        return core.source == Source::mouse && core.time == device.time &&
+               core.kind == device.kind &&
+               (core.kind == Kind::motion || device.source == Source::touch ||
+                core.button == device.button);
+    };
     std::vector<bool> drop(batch.size(), false);
-    for (PointerEvent& d : batch) {
-        if (d.source == PointerEvent::Source::mouse) continue;
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const PointerEvent& c = batch[i];
-            if (drop[i] || c.source != PointerEvent::Source::mouse || c.time != d.time ||
-                c.kind != d.kind)
-                continue;
+    std::size_t keepFrom = batch.size();
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        PointerEvent& d = batch[k];
+        if (d.source == Source::mouse) continue;
+        if (d.source == Source::touch) {
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (drop[i] || !twins(d, batch[i])) continue;
+                drop[i] = true;
+                break;
+            }
+            continue;
+        }
+        // A pen's core event comes right after its own, before the next event of a device:
+        // within a millisecond a pen may send many, and one of them without a core event (it
+        // moved less than a pixel) must not take the next one's.
+        std::size_t i = k + 1;
+        while (i < batch.size() && batch[i].source == Source::mouse && !twins(d, batch[i]))
+            ++i;
+        if (i < batch.size() && batch[i].source == Source::mouse) {
             drop[i] = true;
             // A pen's own events report where the pointer was before them (xorg-server 21);
             // the core event that the same move made says where it is now.
-            if (d.source != PointerEvent::Source::touch) {
-                d.root = c.root;
-                d.rootX = c.root.x();
-                d.rootY = c.root.y();
-            }
-            break;
+            d.root = batch[i].root;
+            d.rootX = batch[i].root.x();
+            d.rootY = batch[i].root.y();
+        } else if (keepFrom == batch.size() &&
+                   std::all_of(batch.begin() + static_cast<std::ptrdiff_t>(k) + 1, batch.end(),
+                               [](const PointerEvent& e) {
+                                   return e.kind == Kind::enter || e.kind == Kind::leave;
+                               })) {
+            // The read may have ended between the two: the rest waits for the next one.
+            keepFrom = k;
         }
     }
+    std::vector<PointerEvent> kept;
+    for (std::size_t i = keepFrom; i < batch.size(); ++i)
+        if (!drop[i]) kept.push_back(batch[i]);
+    batch.resize(keepFrom);
     std::size_t i = 0;
     std::erase_if(batch, [&](const PointerEvent&) { return drop[i++]; });
+    return kept;
 }
 
 bool readCorePointerEvent(const xcb_generic_event_t* e, PointerEvent& out) {
@@ -157,6 +190,10 @@ xcb_connection_t* InputConnection::open() {
     pace_.setSingleShot(true);
     pace_.setInterval(50);
     QObject::connect(&pace_, &QTimer::timeout, this, [this] { take(); });
+    // The core event that a pen's event kept back waits for comes at once or not at all.
+    unpairedWait_.setSingleShot(true);
+    unpairedWait_.setInterval(5);
+    QObject::connect(&unpairedWait_, &QTimer::timeout, this, [this] { take(); });
     return in_;
 }
 
@@ -168,10 +205,11 @@ void InputConnection::sync() {
     takeSoon();
 }
 
-void InputConnection::read() {
+void InputConnection::read(std::optional<std::uint32_t> settleBefore) {
     if (!in_) return;
     readSome_ = false;
-    std::vector<PointerEvent> batch;
+    std::vector<PointerEvent> batch = std::exchange(unpaired_, {});
+    const std::size_t carried = batch.size();
     bool devicesChanged = false;
     while (xcb_generic_event_t* e = xcb_poll_for_event(in_)) {
         PointerEvent p;
@@ -185,7 +223,18 @@ void InputConnection::read() {
         std::free(e);
         readSome_ = true;
     }
-    mergeCoreDuplicates(batch);
+    const bool fresh = batch.size() > carried;
+    unpaired_ = mergeCoreDuplicates(batch);
+    if (!unpaired_.empty()) {
+        // Nothing came since they were kept, so no core event is on its way for them; and
+        // before what the other connection brought later, they go as they are.
+        if (!fresh || (settleBefore && !serverTimeBefore(*settleBefore, unpaired_.front().time))) {
+            batch.insert(batch.end(), unpaired_.begin(), unpaired_.end());
+            unpaired_.clear();
+        } else if (!unpairedWait_.isActive()) {
+            unpairedWait_.start();
+        }
+    }
     for (const PointerEvent& p : batch)
         inbox_.add(p);
     if (xcb_connection_has_error(in_)) {
@@ -361,6 +410,7 @@ bool InputConnection::readDeviceEvent(const xcb_generic_event_t* e, PointerEvent
 
 void InputConnection::close() {
     inbox_.clear();
+    unpaired_.clear();
     delete notifier_;
     notifier_ = nullptr;
     pace_.stop();
@@ -380,7 +430,7 @@ void InputConnection::take() {
 
 void InputConnection::catchUp(std::uint32_t time, bool input) {
     if (!in_) return;
-    read();
+    read(time);
     handOut(time, input ? std::optional(time) : std::nullopt, true);
     // What came later has left the socket, so no notifier tells of it: it is taken next.
     if (!inbox_.empty()) takeSoon();

@@ -21,9 +21,12 @@ namespace sv {
 bool readCorePointerEvent(const xcb_generic_event_t* e, PointerEvent& out);
 
 // Drops from `batch` the core pointer events that stand for a pen's or a finger's event read
-// with it through XInput2 (the same time and kind): the server sends both, the core one through
-// the pointer the device moves. A pen's event takes the core event's position.
-void mergeCoreDuplicates(std::vector<PointerEvent>& batch);
+// with it through XInput2 (the same time, kind and button): the server sends both, the core one
+// through the pointer the device moves, right after a pen's own. A pen's event takes the core
+// event's position. A read can end between the two: a pen's event at the end of the batch that
+// found no core event is taken out of it and returned, with what follows it, to go before the
+// next read's events.
+std::vector<PointerEvent> mergeCoreDuplicates(std::vector<PointerEvent>& batch);
 
 // A connection of its own for the input windows' events, which nothing else reads: during a drag
 // they wait in its socket and are taken once a frame, instead of waking Qt's reading thread and
@@ -74,7 +77,9 @@ public:
     void pace();
 
 private:
-    void read();
+    // Reads what came; pens' events kept back for their core events stay kept only when newer
+    // than `settleBefore`.
+    void read(std::optional<std::uint32_t> settleBefore = std::nullopt);
     // Reads a pen's or a finger's XInput2 event; false for any other event.
     bool readDeviceEvent(const xcb_generic_event_t* e, PointerEvent& out);
     void queryDevices();
@@ -91,6 +96,9 @@ private:
     bool failed_ = false;
     QSocketNotifier* notifier_ = nullptr;
     QTimer pace_;
+    // Pens' events kept back from the last read for their core events, and how long they wait.
+    std::vector<PointerEvent> unpaired_;
+    QTimer unpairedWait_;
     InputInbox inbox_;       // read, not handed out yet
     bool readSome_ = false;  // whether the last look found events
     bool takeQueued_ = false;

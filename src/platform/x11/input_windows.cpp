@@ -243,6 +243,7 @@ void InputWindows::routeDevice(const PointerEvent& e) {
     } else {
         penNear(true);
         penDown_ = e.tipHeld;
+        if (e.kind == Kind::motion) router_.penMoved(e.root, e.time);
     }
     const InputWindow* k = byWindow(e.window);
     QWidget* target = k ? k->target.data() : nullptr;

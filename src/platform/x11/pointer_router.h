@@ -49,6 +49,11 @@ public:
     std::optional<MouseDelivery> route(const PointerEvent& e,
                                        const std::vector<RoutedWindow>& windows);
 
+    // A pen moved the pointer, as its own event tells (the core event that the move also made
+    // goes with the pen's): the trail follows it, so that a press of the mouse that comes next
+    // is not taken back to where the mouse last moved.
+    void penMoved(QPoint root, std::uint32_t time) { trail_.moved(root, time); }
+
     // The input window of the gesture under way, or 0.
     std::uint32_t held() const { return held_; }
     // An input window went: a gesture on it ends.

@@ -42,7 +42,7 @@ TEST(XiDevices, PressureIsNormalisedToItsRange) {
 }
 
 PointerEvent event(PointerEvent::Source source, PointerEvent::Kind kind, std::uint32_t time,
-                   QPoint root) {
+                   QPoint root, std::uint32_t button = 0) {
     PointerEvent e;
     e.source = source;
     e.kind = kind;
@@ -50,62 +50,91 @@ PointerEvent event(PointerEvent::Source source, PointerEvent::Kind kind, std::ui
     e.root = root;
     e.rootX = root.x();
     e.rootY = root.y();
+    e.button = button;
     return e;
 }
 
-// The server sends a pen's move twice, once with its data and once as the core pointer's: the
-// core one goes, and lends the pen's its position, which the pen's own reports a move late.
+// The server sends a pen's event twice, its own with its data and right after it the core
+// pointer's: the core one goes, and lends the pen's its position, which the pen's own reports a
+// move late. Within one millisecond a pen sends many of both.
 TEST(XiDevices, CoreDuplicatesOfPenAndTouchEventsGo) {
     using S = PointerEvent::Source;
     using K = PointerEvent::Kind;
     struct Case {
         std::string name;
         std::vector<PointerEvent> batch;
-        std::vector<S> kept;
-        QPoint penAt;  // where the first pen event ends up
+        std::vector<QPoint> kept;  // where each event left in the batch is, in order
+        std::vector<S> keptSources;
+        std::size_t keptBack = 0;  // events held for the next read
     } cases[] = {
         {"pen move and its core move",
          {event(S::pen, K::motion, 10, {300, 500}), event(S::mouse, K::motion, 10, {340, 500})},
-         {S::pen},
-         {340, 500}},
-        {"mouse alone", {event(S::mouse, K::press, 10, {1, 1})}, {S::mouse}, {}},
+         {{340, 500}},
+         {S::pen}},
+        {"mouse alone", {event(S::mouse, K::press, 10, {1, 1}, 1)}, {{1, 1}}, {S::mouse}},
         {"another time is the mouse's",
          {event(S::pen, K::motion, 10, {300, 500}), event(S::mouse, K::motion, 11, {340, 500})},
-         {S::pen, S::mouse},
-         {300, 500}},
+         {{300, 500}, {340, 500}},
+         {S::pen, S::mouse}},
         {"another kind is the mouse's",
-         {event(S::eraser, K::press, 10, {300, 500}), event(S::mouse, K::motion, 10, {300, 500})},
-         {S::eraser, S::mouse},
-         {300, 500}},
+         {event(S::eraser, K::press, 10, {300, 500}, 1),
+          event(S::mouse, K::motion, 10, {300, 500})},
+         {{300, 500}, {300, 500}},
+         {S::eraser, S::mouse}},
         {"one core event for one pen event",
          {event(S::pen, K::motion, 10, {1, 1}), event(S::mouse, K::motion, 10, {2, 2}),
           event(S::mouse, K::motion, 10, {3, 3})},
-         {S::pen, S::mouse},
-         {2, 2}},
+         {{2, 2}, {3, 3}},
+         {S::pen, S::mouse}},
+        // The tip pressed in the millisecond a barrel button was pressed, whose core press came
+        // after a read had ended: the tip's press keeps to its own core press.
+        {"a press pairs with the core press of its button",
+         {event(S::mouse, K::press, 10, {400, 500}, 2), event(S::pen, K::motion, 10, {400, 500}),
+          event(S::mouse, K::motion, 10, {400, 580}), event(S::pen, K::press, 10, {400, 580}, 1),
+          event(S::mouse, K::press, 10, {400, 580}, 1)},
+         {{400, 500}, {400, 580}, {400, 580}},
+         {S::mouse, S::pen, S::pen}},
+        {"a pen move the pointer did not follow takes no other's core move",
+         {event(S::pen, K::motion, 10, {1, 1}), event(S::pen, K::motion, 10, {1, 1}),
+          event(S::mouse, K::motion, 10, {2, 2})},
+         {{1, 1}, {2, 2}},
+         {S::pen, S::pen}},
+        {"a read that ends between a pen's event and its core one",
+         {event(S::mouse, K::motion, 9, {5, 5}), event(S::pen, K::press, 10, {1, 1}, 1)},
+         {{5, 5}},
+         {S::mouse},
+         1},
+        {"crossings after it wait with it",
+         {event(S::pen, K::motion, 10, {1, 1}), event(S::mouse, K::leave, 10, {1, 1})},
+         {},
+         {},
+         2},
         {"a finger keeps its own position",
-         {event(S::touch, K::press, 10, {50, 60}), event(S::mouse, K::press, 10, {51, 61})},
-         {S::touch},
-         {}},
+         {event(S::touch, K::press, 10, {50, 60}), event(S::mouse, K::press, 10, {51, 61}, 1)},
+         {{50, 60}},
+         {S::touch}},
     };
     for (Case& c : cases) {
-        mergeCoreDuplicates(c.batch);
-        std::vector<S> kept;
-        for (const PointerEvent& e : c.batch)
-            kept.push_back(e.source);
-        EXPECT_EQ(kept, c.kept) << c.name;
+        const std::vector<PointerEvent> back = mergeCoreDuplicates(c.batch);
+        std::vector<QPoint> kept;
+        std::vector<S> sources;
         for (const PointerEvent& e : c.batch) {
-            if (e.source == S::pen || e.source == S::eraser) {
-                EXPECT_EQ(e.root, c.penAt) << c.name;
-                EXPECT_EQ(e.rootX, c.penAt.x()) << c.name;
-                break;
-            }
+            kept.push_back(e.root);
+            sources.push_back(e.source);
+            EXPECT_EQ(e.rootX, e.root.x()) << c.name;
         }
+        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_EQ(sources, c.keptSources) << c.name;
+        EXPECT_EQ(back.size(), c.keptBack) << c.name;
     }
-    // A finger keeps where it touched.
-    std::vector<PointerEvent> touch{event(S::touch, K::press, 10, {50, 60}),
-                                    event(S::mouse, K::press, 10, {51, 61})};
-    mergeCoreDuplicates(touch);
-    EXPECT_EQ(touch.at(0).root, QPoint(50, 60));
+    // What a read left waiting pairs with the core event the next one brings.
+    std::vector<PointerEvent> first{event(S::pen, K::motion, 10, {1, 1})};
+    std::vector<PointerEvent> next = mergeCoreDuplicates(first);
+    ASSERT_EQ(next.size(), 1u);
+    next.push_back(event(S::mouse, K::motion, 10, {7, 7}));
+    EXPECT_TRUE(mergeCoreDuplicates(next).empty());
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].root, QPoint(7, 7));
 }
 
 }  // namespace
