@@ -76,7 +76,8 @@ std::vector<PointerEvent> mergeCoreDuplicates(std::vector<PointerEvent>& batch) 
         // within a millisecond a pen may send many, and one of them without a core event (it
         // moved less than a pixel) must not take the next one's.
         std::size_t i = k + 1;
-        while (i < batch.size() && batch[i].source == Source::mouse && !twins(d, batch[i]))
+        while (i < batch.size() && batch[i].source == Source::mouse &&
+               (drop[i] || !twins(d, batch[i])))
             ++i;
         if (i < batch.size() && batch[i].source == Source::mouse) {
             drop[i] = true;

@@ -150,6 +150,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TheWheelDeliversNothing",
              {{Kind::motion, 1, {10, 10}}, {Kind::press, 1, {10, 10}, 4}}}));
 
+// A pen moves the pointer too: a click of the mouse where the pen left the pointer stays there,
+// instead of going back to where the mouse last moved.
+TEST(PointerRouter, AMousePressWhereAPenLeftThePointerStaysThere) {
+    PointerTrail trail;
+    PointerRouter router(trail);
+    PointerEvent e;
+    e.kind = Kind::motion;
+    e.window = 1;
+    e.root = {20, 20};
+    e.time = 100;
+    router.route(e, windows);
+    router.penMoved({70, 30}, 101);
+    e.kind = Kind::press;
+    e.root = {70, 30};
+    e.button = 1;
+    e.time = 102;
+    const std::optional<MouseDelivery> got = router.route(e, windows);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->local, QPoint(70, 30));
+}
+
 TEST(PointerRouter, AWindowThatGoesEndsTheGestureOnIt) {
     PointerTrail trail;
     PointerRouter router(trail);
