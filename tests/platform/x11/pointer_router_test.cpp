@@ -150,23 +150,26 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TheWheelDeliversNothing",
              {{Kind::motion, 1, {10, 10}}, {Kind::press, 1, {10, 10}, 4}}}));
 
+PointerEvent mouse(Kind kind, std::uint32_t window, QPoint root, std::uint32_t button,
+                   std::uint32_t time) {
+    PointerEvent e;
+    e.kind = kind;
+    e.window = window;
+    e.root = root;
+    e.button = button;
+    e.time = time;
+    return e;
+}
+
 // A pen moves the pointer too: a click of the mouse where the pen left the pointer stays there,
 // instead of going back to where the mouse last moved.
 TEST(PointerRouter, AMousePressWhereAPenLeftThePointerStaysThere) {
     PointerTrail trail;
     PointerRouter router(trail);
-    PointerEvent e;
-    e.kind = Kind::motion;
-    e.window = 1;
-    e.root = {20, 20};
-    e.time = 100;
-    router.route(e, windows);
+    router.route(mouse(Kind::motion, 1, {20, 20}, 0, 100), windows);
     router.penMoved({70, 30}, 101);
-    e.kind = Kind::press;
-    e.root = {70, 30};
-    e.button = 1;
-    e.time = 102;
-    const std::optional<MouseDelivery> got = router.route(e, windows);
+    const std::optional<MouseDelivery> got =
+        router.route(mouse(Kind::press, 1, {70, 30}, 1, 102), windows);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->local, QPoint(70, 30));
 }
@@ -174,13 +177,7 @@ TEST(PointerRouter, AMousePressWhereAPenLeftThePointerStaysThere) {
 TEST(PointerRouter, AWindowThatGoesEndsTheGestureOnIt) {
     PointerTrail trail;
     PointerRouter router(trail);
-    PointerEvent press;
-    press.kind = Kind::press;
-    press.window = 2;
-    press.root = {150, 10};
-    press.button = 1;
-    press.time = 1;
-    ASSERT_TRUE(router.route(press, windows));
+    ASSERT_TRUE(router.route(mouse(Kind::press, 2, {150, 10}, 1, 1), windows));
     EXPECT_EQ(router.held(), 2u);
     router.forget(1);
     EXPECT_EQ(router.held(), 2u);
