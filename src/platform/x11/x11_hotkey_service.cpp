@@ -30,9 +30,12 @@ using XkbKeymap = xkb::Keymap;
 constexpr std::uint16_t kMod1 = XCB_MOD_MASK_1;
 constexpr std::uint16_t kMod4 = XCB_MOD_MASK_4;
 
-// X auto-repeat comes as a release and a press with the same time stamp (the test Qt itself
-// uses). Within a grab every press and release of the key reaches the grabbing client.
-constexpr KeyRepeat::Rule kRepeats{.gap = 1, .seesEveryEvent = true};
+// Within a grab every press and release of the key reaches the grabbing client. A held key
+// repeats as presses alone where the server can be asked to; elsewhere X auto-repeat comes as a
+// release and a press with the same time stamp (the test Qt itself uses), though a keyboard or a
+// script that sends two presses of a key in one millisecond looks the same.
+constexpr KeyRepeat::Rule kRepeatsAsPresses{.gap = 0, .seesEveryEvent = true};
+constexpr KeyRepeat::Rule kRepeatsAsReleaseAndPress{.gap = 1, .seesEveryEvent = true};
 
 // The name a key goes by in the hot-key service's repeat filter.
 std::string keyName(xcb_keycode_t keycode) {
@@ -57,8 +60,8 @@ bool keyCarries(xkb_keymap* keymap, xkb_keycode_t key, xkb_keysym_t wanted) {
 class X11HotkeyService final : public HotkeyService, public QAbstractNativeEventFilter {
 public:
     X11HotkeyService(xcb_connection_t* connection, xcb_window_t root, XkbContext context,
-                     std::uint8_t xkbEventBase)
-        : HotkeyService(kRepeats),
+                     std::uint8_t xkbEventBase, bool repeatsAsPresses)
+        : HotkeyService(repeatsAsPresses ? kRepeatsAsPresses : kRepeatsAsReleaseAndPress),
           connection_(connection),
           root_(root),
           context_(std::move(context)),
@@ -402,7 +405,9 @@ std::unique_ptr<HotkeyService> createX11HotkeyService() {
     const std::uint8_t xkbEventBase = xkb::eventBase(c);
     auto context = xkb::newContext();
     if (!context) return nullptr;
-    auto service = std::make_unique<X11HotkeyService>(c, root, std::move(context), xkbEventBase);
+    const bool repeatsAsPresses = xkb::repeatAsPressesOnly(c);
+    auto service = std::make_unique<X11HotkeyService>(c, root, std::move(context), xkbEventBase,
+                                                      repeatsAsPresses);
     if (!service->valid()) return nullptr;
     return service;
 }

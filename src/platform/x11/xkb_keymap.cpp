@@ -79,6 +79,13 @@ bool setUp(xcb_connection_t* c) {
                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 1;
 }
 
+bool repeatAsPressesOnly(xcb_connection_t* c) {
+    constexpr std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    xcb::Reply<xcb_xkb_per_client_flags_reply_t> r(xcb_xkb_per_client_flags_reply(
+        c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
+    return r && (r->value & flag);
+}
+
 std::uint8_t eventBase(xcb_connection_t* c) {
     const xcb_query_extension_reply_t* x = xcb_get_extension_data(c, &xcb_xkb_id);
     return x && x->present ? x->first_event : 0;

@@ -21,6 +21,9 @@ using Keymap = std::unique_ptr<xkb_keymap, KeymapDeleter>;
 
 // Makes the XKB extension usable on `c`; false when the server lacks it.
 bool setUp(xcb_connection_t* c);
+// Has the server send a held key's repeats to `c` as presses alone, without the release it
+// otherwise makes up before each; false when it cannot.
+bool repeatAsPressesOnly(xcb_connection_t* c);
 // The code of XKB's events on `c` (they share one and carry their kind after it); 0 without XKB.
 std::uint8_t eventBase(xcb_connection_t* c);
 Context newContext();

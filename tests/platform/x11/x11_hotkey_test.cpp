@@ -356,6 +356,25 @@ TEST_F(X11HotkeyTest, HeldKeyFiresOnceThroughAutoRepeat) {
     EXPECT_EQ(fired_, (Fired{7, 7}));
 }
 
+// Two chords in one millisecond, as a macro pad or a script sends them, are two presses: only a
+// key held down repeats.
+TEST_F(X11HotkeyTest, TwoChordsInOneMillisecondFireTwice) {
+    ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Shift+1"), 7));
+    const xcb_keycode_t ctrl = driver_.key("LCTL"), shift = driver_.key("LFSH");
+    const xcb_keycode_t one = driver_.key("AE01");
+    for (int i = 0; i < 2; ++i) {
+        driver_.down(ctrl);
+        driver_.down(shift);
+        driver_.down(one);
+        driver_.up(one);
+        driver_.up(shift);
+        driver_.up(ctrl);
+    }
+    driver_.sync();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fired_, (Fired{7, 7}));
+}
+
 TEST_F(X11HotkeyTest, TwoHotKeysHeldTogetherEachFireAndLaterPressesStillCount) {
     ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Shift+1"), 1));
     ASSERT_TRUE(service_->registerHotkey(hotkey("Ctrl+Shift+2"), 2));
