@@ -430,10 +430,6 @@ TYPED_TEST(OnWayland, AShortcutWorksWhileAnXWindowHasTheFocus) {
 // After a click in cursor mode on another X window, which then has the focus, a click on the
 // toolbar's pen button still reaches the toolbar and brings drawing back; so does the next one.
 TYPED_TEST(OnWayland, AToolbarClickAfterAClickOnAnotherWindowReachesTheToolbar) {
-    if constexpr (TypeParam::compositor == Compositor::sway) {
-        GTEST_SKIP() << "known fault: under sway, on a busy machine, the first click on the "
-                        "toolbar after a new X window took the focus can go missing";
-    }
     PlainWindow window(this->inner(), {660, 340, 600, 400});
     ASSERT_TRUE(eventually([&] { return window.shown(); })) << "the X window never showed";
     const auto focused = [&] { return this->inner().inputFocus() == window.id(); };

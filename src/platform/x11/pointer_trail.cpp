@@ -32,8 +32,10 @@ std::optional<QPoint> PointerTrail::pressedAt(QPoint root, std::uint32_t time) c
     if (!last_ || *last_ == root) return std::nullopt;
     // No crossing since the last motion: the pointer is still there.
     if (!leftAt_ && !enteredAt_) return last_;
-    // A leave and an enter at the time of the press came with it: the pointer went nowhere.
-    if (leftAt_ == time && enteredAt_ == time) return last_;
+    // A leave and an enter at one time, no later than the press and with no motion after them,
+    // came with it: the pointer went nowhere. XWayland stamps the press when it gets to it, which
+    // on a busy machine is some milliseconds after the crossing it made up for it.
+    if (leftAt_ && leftAt_ == enteredAt_ && !serverTimeBefore(time, *enteredAt_)) return last_;
     // It left our windows and came back elsewhere.
     return std::nullopt;
 }

@@ -11,11 +11,12 @@ namespace sv {
 //
 // XWayland does not always report a press where the compositor's pointer is. Under some
 // compositors it moves its own pointer at a press, with a leave and an enter (at a window's
-// corner) at the very time of the press, or between two motions without a motion event, and
-// reports the press and its release at that made-up place; the next motion is right again. A
-// real pointer does not move without a motion event, so a press that disagrees with the last
-// motion happened where that motion was, unless the pointer has left our windows and come back
-// since.
+// corner) at one time, the press's or, on a busy machine, a few milliseconds before it, or
+// between two motions without a motion event, and reports the press and its release at that
+// made-up place; the next motion is right again. A real pointer does not move without a motion
+// event, and one that crosses into our windows sends one there, so a press that disagrees with
+// the last motion happened where that motion was, unless the pointer has left our windows and
+// come back since.
 //
 // The reports may come on more than one connection, out of order between them: one older than
 // the latest taken is left out.

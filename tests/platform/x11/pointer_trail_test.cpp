@@ -70,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
              corner,
              500,
              toolbar},
+        // On a busy machine XWayland stamps the press some milliseconds after that crossing.
+        Case{"crossing_made_up_just_before_the_press",
+             {Moved{toolbar, 480}, Left{500}, Entered{500}},
+             corner,
+             501,
+             toolbar},
+        Case{"crossing_made_up_well_before_the_press",
+             {Moved{toolbar, 480}, Left{500}, Entered{500}},
+             corner,
+             560,
+             toolbar},
+        // A crossing after the press did not come with it.
+        Case{"crossing_after_the_press",
+             {Moved{toolbar, 480}, Left{500}, Entered{500}},
+             corner,
+             499,
+             std::nullopt},
         // ... or the press comes somewhere the pointer never went, with no crossing at all.
         Case{"moved_without_a_motion", {Moved{drawn, 600}}, elsewhere, 700, drawn},
         Case{
