@@ -128,9 +128,28 @@ xcb_keycode_t XClient::keycode(std::uint32_t keysym) {
     return codes.get()[0];
 }
 
-void XClient::moveTo(int x, int y) {
-    xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(x),
+namespace {
+
+// The first event of a drag, a click or a chord comes a millisecond after what went before: a
+// drag and a key in one millisecond reach the program on two connections in no order it can tell
+// (a person never makes them so close), and a release and a press of one key in one millisecond
+// are what auto-repeat looks like where the server cannot tell it apart.
+constexpr std::uint32_t gestureStart = 1;
+
+}  // namespace
+
+void XClient::fakeMotion(int x, int y, std::uint32_t delay) {
+    xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, delay, root_, static_cast<int16_t>(x),
                         static_cast<int16_t>(y), 0);
+}
+
+void XClient::fakeKey(xcb_keycode_t code, bool down, std::uint32_t delay) {
+    xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, delay, XCB_WINDOW_NONE, 0,
+                        0, 0);
+}
+
+void XClient::moveTo(int x, int y) {
+    fakeMotion(x, y, 0);
 }
 
 void XClient::button(bool down) {
@@ -139,13 +158,12 @@ void XClient::button(bool down) {
 }
 
 void XClient::key(xcb_keycode_t code, bool down) {
-    xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code, XCB_CURRENT_TIME,
-                        XCB_WINDOW_NONE, 0, 0, 0);
+    fakeKey(code, down, 0);
 }
 
 void XClient::tap(std::uint32_t keysym) {
     const xcb_keycode_t k = keycode(keysym);
-    key(k, true);
+    fakeKey(k, true, gestureStart);
     key(k, false);
     xcb_flush(c_);
     sync();
@@ -160,7 +178,7 @@ std::uint16_t XClient::modifierState() {
 void XClient::ctrlShift(std::uint32_t keysym) {
     const xcb_keycode_t ctrl = keycode(XK_Control_L), shift = keycode(XK_Shift_L),
                         k = keycode(keysym);
-    key(ctrl, true);
+    fakeKey(ctrl, true, gestureStart);
     key(shift, true);
     key(k, true);
     key(k, false);
@@ -172,7 +190,7 @@ void XClient::ctrlShift(std::uint32_t keysym) {
 
 void XClient::drag(const std::vector<Pt>& path) {
     if (path.empty()) return;
-    moveTo(path.front());
+    fakeMotion(path.front().x, path.front().y, gestureStart);
     button(true);
     for (std::size_t i = 1; i < path.size(); ++i)
         moveTo(path[i]);
@@ -182,7 +200,7 @@ void XClient::drag(const std::vector<Pt>& path) {
 }
 
 void XClient::click(Pt p) {
-    moveTo(p);
+    fakeMotion(p.x, p.y, gestureStart);
     button(true);
     button(false);
     xcb_flush(c_);
@@ -190,8 +208,8 @@ void XClient::click(Pt p) {
 }
 
 void XClient::chord(const std::vector<xcb_keycode_t>& keys) {
-    for (xcb_keycode_t k : keys)
-        key(k, true);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        fakeKey(keys[i], true, i == 0 ? gestureStart : 0);
     for (auto k = keys.rbegin(); k != keys.rend(); ++k)
         key(*k, false);
     xcb_flush(c_);

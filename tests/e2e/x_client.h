@@ -168,6 +168,10 @@ public:
     bool pendingEvent(const std::function<bool(const xcb_generic_event_t&)>& match);
 
 private:
+    // Input through XTEST, which the server takes `delay` milliseconds after the request.
+    void fakeMotion(int x, int y, std::uint32_t delay);
+    void fakeKey(xcb_keycode_t code, bool down, std::uint32_t delay);
+
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     struct KeySymbols;
