@@ -29,7 +29,7 @@ void PointerTrail::entered(std::uint32_t time) {
 }
 
 std::optional<QPoint> PointerTrail::pressedAt(QPoint root, std::uint32_t time) const {
-    if (!last_ || *last_ == root) return std::nullopt;
+    if (!misplaces_ || !last_ || *last_ == root) return std::nullopt;
     // No crossing since the last motion: the pointer is still there.
     if (!leftAt_ && !enteredAt_) return last_;
     // A leave and an enter at one time, no later than the press and with no motion after them,

@@ -29,10 +29,16 @@ public:
     // Where a press reported at `root` at `time` happened, when somewhere else.
     std::optional<QPoint> pressedAt(QPoint root, std::uint32_t time) const;
 
+    // Whether the server may report a press away from the pointer: XWayland does, Xorg never. A
+    // server that never does gets every press taken where it says, as the trail, pieced together
+    // from two connections, can fall behind on a busy machine.
+    void setPressesMayBeMisplaced(bool may) { misplaces_ = may; }
+
 private:
     // Takes the time of a report; false for one older than the latest.
     bool inOrder(std::uint32_t time);
 
+    bool misplaces_ = true;
     std::optional<std::uint32_t> latest_;
     std::optional<QPoint> last_;  // the last motion
     // Crossings since the last motion.

@@ -64,6 +64,7 @@ public:
             x && x->present)
             xinputOpcode_ = x->major_opcode;
         if (onXWayland()) compositing_.trustSelection();
+        trail_.setPressesMayBeMisplaced(onXWayland());
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~X11WindowSystem() override {

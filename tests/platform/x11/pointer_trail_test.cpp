@@ -128,5 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
              drawn}),
     [](const ::testing::TestParamInfo<Case>& row) { return row.param.name; });
 
+// Xorg reports every press where the pointer is: a press there stays, whatever the trail says.
+TEST(PointerTrail, APressStaysWhereAServerThatNeverMisplacesOneSays) {
+    PointerTrail trail;
+    trail.setPressesMayBeMisplaced(false);
+    trail.moved(toolbar, 480);
+    trail.left(500);
+    trail.entered(500);
+    EXPECT_EQ(trail.pressedAt(corner, 500), std::nullopt);
+    trail.moved(drawn, 600);
+    EXPECT_EQ(trail.pressedAt(elsewhere, 700), std::nullopt);
+}
+
 }  // namespace
 }  // namespace sv
