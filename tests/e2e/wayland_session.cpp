@@ -238,7 +238,8 @@ void WaylandSession::startCompositor() {
                     return std::regex_search(readFile(logFile), ready) ||
                            !compositorProcess_.running();
                 },
-                60s);
+                // The shell starts slowly on two busy cores; the wait ends as soon as it has.
+                120s);
             innerDisplay_ = findInFile(logFile, started);
             if (innerDisplay_.empty()) break;
             // XWayland lets in only who holds the shell's cookie.
@@ -262,9 +263,9 @@ void WaylandSession::startCompositor() {
                                {"sh", "-c",
                                 shell + "Set org.gnome.Shell OverviewActive '<false>' && " + shell +
                                     "Get org.gnome.Shell OverviewActive | grep -q false"},
-                               env_, 10s, user_) == 0;
+                               env_, 20s, user_) == 0;
                 },
-                30s);
+                90s);
             if (!left) throw std::runtime_error("GNOME Shell stayed in the overview: " + log());
             // Custom keyboard shortcuts are run by the settings daemon's media-keys part, as in
             // a GNOME session.
