@@ -101,6 +101,9 @@ public:
 
     // ---- input ----
     xcb_keycode_t keycode(std::uint32_t keysym);
+    // A device's motion through XTEST, as a mouse makes it; never a warp. GNOME Shell nested in
+    // this server passes warped moves on to no client until a button has gone down: XWayland
+    // hears of none of them, and the first press lands where it last saw the pointer.
     void moveTo(int x, int y);
     void moveTo(Pt p) { moveTo(p.x, p.y); }
     void button(bool down);
