@@ -345,11 +345,9 @@ TYPED_TEST(OnWayland, PresentingOverAFullscreenWindow) {
         GTEST_SKIP() << "weston draws fullscreen windows above every window of XWayland, ours "
                         "too; the README says so";
     }
-    if constexpr (TypeParam::compositor == Compositor::sway) {
-        GTEST_SKIP() << "known fault: under sway neither presses nor the X key grabs reach the "
-                        "program while an X window is fullscreen, though ink and toolbar show "
-                        "above it";
-    }
+    // As the desktop starts it: under sway, Ctrl+Shift+D is the desktop's own key binding, whose
+    // command finds the program in the session's runtime directory.
+    ASSERT_NO_FATAL_FAILURE(this->launch({}, true));
     for (const bool bypass : {false, true}) {
         SCOPED_TRACE(bypass ? "bypassing the compositor" : "fullscreen");
         FullscreenWindow window(this->inner(), bypass);
