@@ -81,14 +81,6 @@
     </message>
 </context>
 <context>
-    <name>sv::AppController</name>
-    <message>
-        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
-        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
-        <translation>Tastenkürzel wirken nur, solange ein X-Fenster den Fokus hat: Tastenkürzel… zeigt, wie die Arbeitsumgebung sie ausführen kann</translation>
-    </message>
-</context>
-<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -504,6 +496,14 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
     </message>
 </context>
 <context>
+    <name>sv::ShortcutSession</name>
+    <message>
+        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
+        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
+        <translation>Tastenkürzel wirken nur, solange ein X-Fenster den Fokus hat: Tastenkürzel… zeigt, wie die Arbeitsumgebung sie ausführen kann</translation>
+    </message>
+</context>
+<context>
     <name>sv::SingleInstance</name>
     <message>
         <source>cannot watch for a second start at %1 (%2); running anyway</source>
@@ -526,38 +526,6 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
 </context>
 <context>
     <name>sv::ToolbarRoot</name>
-    <message>
-        <source>Pen</source>
-        <translation>Stift</translation>
-    </message>
-    <message>
-        <source>Highlighter</source>
-        <translation>Textmarker</translation>
-    </message>
-    <message>
-        <source>Eraser (whole stroke)</source>
-        <translation>Radierer (ganzer Strich)</translation>
-    </message>
-    <message>
-        <source>Rub out (part of a stroke)</source>
-        <translation>Wegradieren (Teil eines Strichs)</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Linie</translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation>Rechteck</translation>
-    </message>
-    <message>
-        <source>Oval</source>
-        <translation>Ellipse</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>Pfeil</translation>
-    </message>
     <message>
         <source>Dock to the left edge</source>
         <translation>Am linken Rand andocken</translation>

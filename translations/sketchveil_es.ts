@@ -81,14 +81,6 @@
     </message>
 </context>
 <context>
-    <name>sv::AppController</name>
-    <message>
-        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
-        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
-        <translation>Los atajos solo funcionan mientras una ventana X tiene el foco: Atajos… explica cómo dejar que el escritorio los ejecute</translation>
-    </message>
-</context>
-<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -504,6 +496,14 @@ Los atajos predeterminados se listan en sketchveil(1).
     </message>
 </context>
 <context>
+    <name>sv::ShortcutSession</name>
+    <message>
+        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
+        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
+        <translation>Los atajos solo funcionan mientras una ventana X tiene el foco: Atajos… explica cómo dejar que el escritorio los ejecute</translation>
+    </message>
+</context>
+<context>
     <name>sv::SingleInstance</name>
     <message>
         <source>cannot watch for a second start at %1 (%2); running anyway</source>
@@ -526,38 +526,6 @@ Los atajos predeterminados se listan en sketchveil(1).
 </context>
 <context>
     <name>sv::ToolbarRoot</name>
-    <message>
-        <source>Pen</source>
-        <translation>Lápiz</translation>
-    </message>
-    <message>
-        <source>Highlighter</source>
-        <translation>Resaltador</translation>
-    </message>
-    <message>
-        <source>Eraser (whole stroke)</source>
-        <translation>Borrador (trazo entero)</translation>
-    </message>
-    <message>
-        <source>Rub out (part of a stroke)</source>
-        <translation>Borrar parte (de un trazo)</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Línea</translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation>Rectángulo</translation>
-    </message>
-    <message>
-        <source>Oval</source>
-        <translation>Óvalo</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>Flecha</translation>
-    </message>
     <message>
         <source>Dock to the left edge</source>
         <translation>Acoplar al borde izquierdo</translation>

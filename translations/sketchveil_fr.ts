@@ -81,14 +81,6 @@
     </message>
 </context>
 <context>
-    <name>sv::AppController</name>
-    <message>
-        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
-        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
-        <translation>Les raccourcis ne fonctionnent que si une fenêtre X a le focus&#xa0;: Raccourcis… montre comment les confier au bureau</translation>
-    </message>
-</context>
-<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -504,6 +496,14 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     </message>
 </context>
 <context>
+    <name>sv::ShortcutSession</name>
+    <message>
+        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
+        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
+        <translation>Les raccourcis ne fonctionnent que si une fenêtre X a le focus&#xa0;: Raccourcis… montre comment les confier au bureau</translation>
+    </message>
+</context>
+<context>
     <name>sv::SingleInstance</name>
     <message>
         <source>cannot watch for a second start at %1 (%2); running anyway</source>
@@ -526,38 +526,6 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
 </context>
 <context>
     <name>sv::ToolbarRoot</name>
-    <message>
-        <source>Pen</source>
-        <translation>Stylo</translation>
-    </message>
-    <message>
-        <source>Highlighter</source>
-        <translation>Surligneur</translation>
-    </message>
-    <message>
-        <source>Eraser (whole stroke)</source>
-        <translation>Gomme (trait entier)</translation>
-    </message>
-    <message>
-        <source>Rub out (part of a stroke)</source>
-        <translation>Gommer (une partie du trait)</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Ligne</translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation>Rectangle</translation>
-    </message>
-    <message>
-        <source>Oval</source>
-        <translation>Ovale</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>Flèche</translation>
-    </message>
     <message>
         <source>Dock to the left edge</source>
         <translation>Ancrer au bord gauche</translation>

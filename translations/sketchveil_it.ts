@@ -81,14 +81,6 @@
     </message>
 </context>
 <context>
-    <name>sv::AppController</name>
-    <message>
-        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
-        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
-        <translation>Le scorciatoie funzionano solo mentre una finestra X ha il focus: Scorciatoie… spiega come farle eseguire al desktop</translation>
-    </message>
-</context>
-<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -504,6 +496,14 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
     </message>
 </context>
 <context>
+    <name>sv::ShortcutSession</name>
+    <message>
+        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
+        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
+        <translation>Le scorciatoie funzionano solo mentre una finestra X ha il focus: Scorciatoie… spiega come farle eseguire al desktop</translation>
+    </message>
+</context>
+<context>
     <name>sv::SingleInstance</name>
     <message>
         <source>cannot watch for a second start at %1 (%2); running anyway</source>
@@ -526,38 +526,6 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
 </context>
 <context>
     <name>sv::ToolbarRoot</name>
-    <message>
-        <source>Pen</source>
-        <translation>Penna</translation>
-    </message>
-    <message>
-        <source>Highlighter</source>
-        <translation>Evidenziatore</translation>
-    </message>
-    <message>
-        <source>Eraser (whole stroke)</source>
-        <translation>Gomma (tratto intero)</translation>
-    </message>
-    <message>
-        <source>Rub out (part of a stroke)</source>
-        <translation>Cancella parte (di un tratto)</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Linea</translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation>Rettangolo</translation>
-    </message>
-    <message>
-        <source>Oval</source>
-        <translation>Ovale</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>Freccia</translation>
-    </message>
     <message>
         <source>Dock to the left edge</source>
         <translation>Aggancia al bordo sinistro</translation>

@@ -81,14 +81,6 @@
     </message>
 </context>
 <context>
-    <name>sv::AppController</name>
-    <message>
-        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
-        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
-        <translation>Os atalhos só funcionam enquanto uma janela X tem o foco: Atalhos… mostra como deixar o ambiente de trabalho executá-los</translation>
-    </message>
-</context>
-<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -502,6 +494,14 @@ Os atalhos padrão estão listados em sketchveil(1).
     </message>
 </context>
 <context>
+    <name>sv::ShortcutSession</name>
+    <message>
+        <source>Shortcuts work only while an X window has the focus: Shortcuts… shows how to let the desktop run them</source>
+        <extracomment>A line of the tray icon&apos;s tooltip. &quot;Shortcuts…&quot; is the tray menu&apos;s entry of that name.</extracomment>
+        <translation>Os atalhos só funcionam enquanto uma janela X tem o foco: Atalhos… mostra como deixar o ambiente de trabalho executá-los</translation>
+    </message>
+</context>
+<context>
     <name>sv::SingleInstance</name>
     <message>
         <source>cannot watch for a second start at %1 (%2); running anyway</source>
@@ -524,38 +524,6 @@ Os atalhos padrão estão listados em sketchveil(1).
 </context>
 <context>
     <name>sv::ToolbarRoot</name>
-    <message>
-        <source>Pen</source>
-        <translation>Caneta</translation>
-    </message>
-    <message>
-        <source>Highlighter</source>
-        <translation>Marca-texto</translation>
-    </message>
-    <message>
-        <source>Eraser (whole stroke)</source>
-        <translation>Borracha (traço inteiro)</translation>
-    </message>
-    <message>
-        <source>Rub out (part of a stroke)</source>
-        <translation>Apagar parte (de um traço)</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Linha</translation>
-    </message>
-    <message>
-        <source>Box</source>
-        <translation>Retângulo</translation>
-    </message>
-    <message>
-        <source>Oval</source>
-        <translation>Elipse</translation>
-    </message>
-    <message>
-        <source>Arrow</source>
-        <translation>Seta</translation>
-    </message>
     <message>
         <source>Dock to the left edge</source>
         <translation>Encaixar na borda esquerda</translation>

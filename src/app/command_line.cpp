@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/remote_command.h"
 #include "app/version.h"
 #include "l10n/language.h"
+#include "shortcuts/action_table.h"
 
 namespace sv {
 
@@ -57,11 +57,10 @@ QString actionList() {
         out += name.leftJustified(std::max<qsizetype>(name.size() + 2, 16));
         out += l10n::translate("sv::Actions", label) + QLatin1Char('\n');
     };
-    // The table's labels are null-terminated literals.
-    for (const remote::ActionName& a : remote::actionTable())
-        line(a.id, a.label.data());
-    line("show", QT_TRANSLATE_NOOP("sv::Actions", "Show toolbar and ink"));
-    line("quit", QT_TRANSLATE_NOOP("sv::Actions", "Quit Sketchveil"));
+    for (const ActionSpec& a : actionTable())
+        line(a.id, a.label);
+    for (const ActionSpec& a : outsideCommands())
+        line(a.id, a.label);
     return out;
 }
 

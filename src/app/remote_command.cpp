@@ -2,42 +2,15 @@
 
 #include <algorithm>
 
-// Marks the labels for the translation tools without needing Qt here: this reader stays plain
-// C++ (it is fuzzed on its own), and the labels are translated where they are shown.
-#ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(context, text) text
-#endif
+#include "shortcuts/action_table.h"
 
 namespace sv::remote {
 
-const std::vector<ActionName>& actionTable() {
-    static const std::vector<ActionName> table = {
-        {"cursor", QT_TRANSLATE_NOOP("sv::Actions", "Cursor (click through)")},
-        {"pen", QT_TRANSLATE_NOOP("sv::Actions", "Pen")},
-        {"highlighter", QT_TRANSLATE_NOOP("sv::Actions", "Highlighter")},
-        {"eraser", QT_TRANSLATE_NOOP("sv::Actions", "Eraser (whole stroke)")},
-        {"rubout", QT_TRANSLATE_NOOP("sv::Actions", "Rub out (part of stroke)")},
-        {"line", QT_TRANSLATE_NOOP("sv::Actions", "Line")},
-        {"box", QT_TRANSLATE_NOOP("sv::Actions", "Box")},
-        {"oval", QT_TRANSLATE_NOOP("sv::Actions", "Oval")},
-        {"arrow", QT_TRANSLATE_NOOP("sv::Actions", "Arrow")},
-        {"undo", QT_TRANSLATE_NOOP("sv::Actions", "Undo")},
-        {"redo", QT_TRANSLATE_NOOP("sv::Actions", "Redo")},
-        {"clear", QT_TRANSLATE_NOOP("sv::Actions", "Clear all")},
-        {"sizeUp", QT_TRANSLATE_NOOP("sv::Actions", "Bigger pen size")},
-        {"sizeDown", QT_TRANSLATE_NOOP("sv::Actions", "Smaller pen size")},
-        {"toggleDraw", QT_TRANSLATE_NOOP("sv::Actions", "Switch between draw and cursor")},
-        {"toggleOverlay", QT_TRANSLATE_NOOP("sv::Actions", "Show / hide ink")},
-        {"collapse", QT_TRANSLATE_NOOP("sv::Actions", "Tuck / expand toolbar")},
-    };
-    return table;
-}
-
 bool isCommand(std::string_view id) {
-    if (id == "show" || id == "quit") return true;
-    const auto& table = actionTable();
-    return std::any_of(table.begin(), table.end(),
-                       [id](const ActionName& a) { return a.id == id; });
+    const auto outside = outsideCommands();
+    return findAction(id) != nullptr ||
+           std::any_of(outside.begin(), outside.end(),
+                       [id](const ActionSpec& a) { return a.id == id; });
 }
 
 Reading read(std::string_view buffered) {

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sv::remote {
 
@@ -15,14 +14,7 @@ namespace sv::remote {
 // Longer than any request: the reader gives up on a line once it has this many bytes.
 constexpr std::size_t maxMessage = 64;
 
-// One action of the table, as --list-actions prints it.
-struct ActionName {
-    std::string_view id;
-    std::string_view label;  // English, null-terminated; translated in the context "sv::Actions"
-};
-// The action table's ids and labels, in table order.
-const std::vector<ActionName>& actionTable();
-// Whether `id` may follow "action ": a table id, "show" or "quit".
+// Whether `id` may follow "action ": an id of the action table or of the commands from outside.
 bool isCommand(std::string_view id);
 
 enum class Kind { show, action };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSystemTrayIcon>
 
+#include "shortcuts/action_table.h"
 #include "toolbar/paint_kit.h"
 
 namespace sv {
@@ -39,12 +40,18 @@ TrayIcon::TrayIcon(QObject* parent)
         QAction* a = menu_->addAction(title);
         connect(a, &QAction::triggered, this, signal);
     };
+    // A menu's entries are shorter than the actions' labels.
+    const auto addAction = [this](const QString& title, const char* id) {
+        Q_ASSERT(findAction(id));
+        QAction* a = menu_->addAction(title);
+        connect(a, &QAction::triggered, this, [this, id] { emit actionTriggered(id); });
+    };
     add(tr("Show toolbar and ink"), &TrayIcon::showEverythingRequested);
-    add(tr("Hide / show ink"), &TrayIcon::toggleInkRequested);
+    addAction(tr("Hide / show ink"), "toggleOverlay");
     //: Switches between drawing and the cursor mode (clicks pass through to the apps).
-    add(tr("Draw / cursor"), &TrayIcon::toggleDrawRequested);
+    addAction(tr("Draw / cursor"), "toggleDraw");
     //: Removes all ink.
-    add(tr("Clear"), &TrayIcon::clearRequested);
+    addAction(tr("Clear"), "clear");
     menu_->addSeparator();
     //: Opens the shortcut settings window.
     add(tr("Shortcuts…"), &TrayIcon::settingsRequested);

@@ -11,7 +11,7 @@ class QSystemTrayIcon;
 namespace sv {
 
 // The status icon with its menu. A plain click opens the menu too, not only the context click.
-// Menu entries leave as signals.
+// Menu entries leave as signals; those that are actions of the table name them by id.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -27,9 +27,8 @@ public:
 
 signals:
     void showEverythingRequested();
-    void toggleInkRequested();
-    void toggleDrawRequested();
-    void clearRequested();
+    // An entry that runs an action of the table, by id.
+    void actionTriggered(const std::string& id);
     void settingsRequested();
     void quitRequested();
 

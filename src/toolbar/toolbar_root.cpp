@@ -1,5 +1,6 @@
 #include "toolbar/toolbar_root.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include "ink/color.h"
 #include "platform/shaped_window.h"
+#include "shortcuts/action_table.h"
 #include "shortcuts/settings.h"
 #include "tips/tip_controller.h"
 #include "toolbar/toolbar_model.h"
@@ -21,22 +23,21 @@ using ToolbarLayout::Section;
 constexpr double margin = 18;
 constexpr double clickSlop = 10;
 
-// Labels and tips are the English texts; what shows is their translation (tr).
+// Labels and tips are the English texts; what shows is their translation (tr). A tool's tip is
+// its action's label, as the settings window and the tray name it.
 struct ToolSpec {
     Tool tool;
     const char* symbol;
-    const char* label;
 };
 constexpr std::array<ToolSpec, 8> toolSpecs{{
-    {Tool::pen, "pencil", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Pen")},
-    {Tool::highlighter, "highlighter", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Highlighter")},
-    {Tool::eraser, "eraser", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Eraser (whole stroke)")},
-    {Tool::rubout, "circle.dashed",
-     QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Rub out (part of a stroke)")},
-    {Tool::line, "line.diagonal", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Line")},
-    {Tool::box, "rectangle", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Box")},
-    {Tool::oval, "oval", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Oval")},
-    {Tool::arrow, "arrow.up.right", QT_TRANSLATE_NOOP("sv::ToolbarRoot", "Arrow")},
+    {Tool::pen, "pencil"},
+    {Tool::highlighter, "highlighter"},
+    {Tool::eraser, "eraser"},
+    {Tool::rubout, "circle.dashed"},
+    {Tool::line, "line.diagonal"},
+    {Tool::box, "rectangle"},
+    {Tool::oval, "oval"},
+    {Tool::arrow, "arrow.up.right"},
 }};
 
 struct DockSpec {
@@ -230,8 +231,12 @@ ToolbarRoot::Control ToolbarRoot::control(int index) const {
             return {"", tr(gripTip).toStdString(), false};
         case Section::tools: {
             const ToolSpec& t = toolSpecs[i];
-            return {t.symbol, model_->tip(tr(t.label).toStdString(), std::string(rawValue(t.tool))),
-                    model_->draw() && model_->tool() == t.tool};
+            const ActionSpec& action = toolAction(t.tool);
+            return {
+                t.symbol,
+                model_->tip(QCoreApplication::translate("sv::Actions", action.label).toStdString(),
+                            std::string(action.id)),
+                model_->draw() && model_->tool() == t.tool};
         }
         case Section::colors: {
             const std::string& entry = model_->palette()[i];

@@ -45,7 +45,7 @@ TEST_F(Controller, OneOverlayPerScreenCoveringItsFullFrame) {
     // A second rebuild with the same screens keeps the same overlays and their ink.
     canvas(0)->inject(line(5));
     const auto before = controller->overlays();
-    controller->rebuildOverlays();
+    controller->overlaySet().rebuild();
     EXPECT_EQ(controller->overlays(), before);
     EXPECT_EQ(canvas(0)->strokes().size(), 1u);
 }
@@ -173,11 +173,11 @@ TEST_F(Controller, OverlaysCreatedWhileHiddenOrInCursorModeTakeTheState) {
 TEST_F(Controller, HotkeysAreNumberedDenselyInTableOrder) {
     started();
     ASSERT_EQ(hotkeys->active.size(), 17u);
-    EXPECT_EQ(controller->idToAction().at(1), "cursor");
-    EXPECT_EQ(controller->idToAction().at(17), "collapse");
-    EXPECT_TRUE(controller->failedHotkeys().empty());
+    EXPECT_EQ(controller->shortcuts().bindings().idToAction().at(1), "cursor");
+    EXPECT_EQ(controller->shortcuts().bindings().idToAction().at(17), "collapse");
+    EXPECT_TRUE(controller->shortcuts().bindings().failed().empty());
 
-    controller->registerAll();  // twice: still one registration per shortcut
+    controller->shortcuts().registerAll();  // twice: still one registration per shortcut
     EXPECT_EQ(hotkeys->active.size(), 17u);
 }
 
@@ -188,11 +188,12 @@ TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {
     controller->setHotkeys(map);
     hotkeys->refuse.push_back(*Hotkey::parse("Ctrl+Shift+C"));  // clear: refused by the system
     started();
-    EXPECT_EQ(controller->failedHotkeys(), (std::vector<std::string>{"Highlighter", "Clear all"}));
-    EXPECT_EQ(controller->idToAction().at(2), "pen");
-    EXPECT_EQ(controller->idToAction().at(3), "eraser");
+    EXPECT_EQ(controller->shortcuts().bindings().failed(),
+              (std::vector<std::string>{"Highlighter", "Clear all"}));
+    EXPECT_EQ(controller->shortcuts().bindings().idToAction().at(2), "pen");
+    EXPECT_EQ(controller->shortcuts().bindings().idToAction().at(3), "eraser");
     EXPECT_EQ(hotkeys->active.size(), 14u);
-    for (const auto& [number, id] : controller->idToAction())
+    for (const auto& [number, id] : controller->shortcuts().bindings().idToAction())
         EXPECT_NE(id, "undo");
 }
 
@@ -203,8 +204,10 @@ TEST_F(Controller, PressesRunTheirActionAfterTheCurrentEvent) {
     QApplication::processEvents();
     EXPECT_EQ(controller->tool(), Tool::box);
 
-    controller->fireHotkey(0);
-    controller->fireHotkey(99);
+    // Numbers not given out run nothing.
+    hotkeys->pressNumber(0);
+    hotkeys->pressNumber(99);
+    QApplication::processEvents();
     EXPECT_EQ(controller->tool(), Tool::box);
 
     hotkeys->press(*Hotkey::parse("Ctrl+Shift+Up"));
@@ -223,12 +226,12 @@ TEST_F(Controller, QuitUnregistersBeforeTerminating) {
 }
 
 TEST_F(Controller, TipAddsTheShortcut) {
-    EXPECT_EQ(controller->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Z)");
+    EXPECT_EQ(controller->model()->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Z)");
     auto map = Settings::defaultHotkeys();
     map["undo"] = "";
     controller->setHotkeys(map);
-    EXPECT_EQ(controller->tip("Undo", "undo"), "Undo");
-    EXPECT_EQ(controller->tip("Quit Sketchveil", "quit"), "Quit Sketchveil");
+    EXPECT_EQ(controller->model()->tip("Undo", "undo"), "Undo");
+    EXPECT_EQ(controller->model()->tip("Quit Sketchveil", "quit"), "Quit Sketchveil");
 }
 
 // Keys are stored by position; every place that shows one names it as the keyboard in use
@@ -242,9 +245,9 @@ TEST_F(Controller, ShortcutsAreShownAsTheKeyboardLabelsTheirKeys) {
         return std::nullopt;
     };
     make(true);
-    EXPECT_EQ(controller->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Y)");
-    EXPECT_EQ(controller->tip("Redo", "redo"), "Redo  (Ctrl+Shift+Z)");
-    EXPECT_EQ(controller->tip("Pen", "pen"), "Pen  (Ctrl+Shift+1)");
+    EXPECT_EQ(controller->model()->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Y)");
+    EXPECT_EQ(controller->model()->tip("Redo", "redo"), "Redo  (Ctrl+Shift+Z)");
+    EXPECT_EQ(controller->model()->tip("Pen", "pen"), "Pen  (Ctrl+Shift+1)");
 
     controller->openSettings();
     SettingsView* view = controller->settingsWindow()->view();
@@ -257,9 +260,9 @@ TEST_F(Controller, ShortcutsAreShownAsTheKeyboardLabelsTheirKeys) {
     EXPECT_EQ(view->draft().at("undo"), "Ctrl+Shift+Z");
 
     german = false;
-    controller->keyboardLayoutChanged();
+    controller->shortcuts().keyboardLayoutChanged();
     EXPECT_EQ(view->recorder("undo")->text(), "Ctrl+Shift+Z");
-    EXPECT_EQ(controller->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Z)");
+    EXPECT_EQ(controller->model()->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Z)");
     EXPECT_EQ(controller->settings().hotkeys.at("undo"), "Ctrl+Shift+Z");
 }
 
@@ -290,7 +293,7 @@ TEST_F(Controller, TipsAndStandardErrorTellWhichShortcutsDoNotWork) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(controller->tip(c.label, c.id), c.tip);
+        EXPECT_EQ(controller->model()->tip(c.label, c.id), c.tip);
         if (c.says) {
             EXPECT_NE(err.find(c.says), std::string::npos) << err;
         }
@@ -302,7 +305,7 @@ TEST_F(Controller, TipsAndStandardErrorTellWhichShortcutsDoNotWork) {
 
     // Registering again finds the same problems: nothing new to say.
     testing::internal::CaptureStderr();
-    controller->registerAll();
+    controller->shortcuts().registerAll();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

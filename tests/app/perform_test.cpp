@@ -1,7 +1,7 @@
 // Commands from outside reach the same actions as the keys, and only those.
 #include <gtest/gtest.h>
 
-#include "app/remote_command.h"
+#include "shortcuts/action_table.h"
 #include "support/controller_fixture.h"
 
 namespace sv {
@@ -9,15 +9,16 @@ namespace {
 
 using Perform = test::ControllerFixture;
 
-// --list-actions and the socket's reader know the table without a controller; they must know
-// the controller's own.
-TEST_F(Perform, TheReadersTableIsTheControllersTable) {
+// --list-actions and the socket's reader know the table without a controller: every row of it
+// must have a handler in the controller, in table order.
+TEST_F(Perform, EveryActionOfTheTableHasAHandler) {
     started();
-    const auto& table = remote::actionTable();
+    const auto table = actionTable();
     ASSERT_EQ(table.size(), controller->actions().size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(table[i].id, controller->actions()[i].id);
         EXPECT_EQ(table[i].label, controller->actions()[i].label);
+        EXPECT_TRUE(controller->actions()[i].run) << table[i].id;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "shortcuts/action_table.h"
+
 namespace sv::remote {
 namespace {
 
@@ -14,7 +16,7 @@ using State = Reading::State;
 
 TEST(RemoteCommand, EveryCommandIsReadBackFromItsOwnRequest) {
     std::vector<std::string> ids;
-    for (const ActionName& a : actionTable())
+    for (const ActionSpec& a : actionTable())
         ids.emplace_back(a.id);
     ids.insert(ids.end(), {"show", "quit"});
     ASSERT_EQ(ids.size(), 19u);
@@ -95,7 +97,7 @@ TEST(RemoteCommand, TheManPageListsEveryCommand) {
             documented.insert(line.substr(3));
         previous = line;
     }
-    for (const ActionName& a : actionTable())
+    for (const ActionSpec& a : actionTable())
         commands.emplace(a.id);
     EXPECT_EQ(documented, commands);
 }

@@ -68,6 +68,9 @@ public:
         emit activeChanged();
     }
 
+    // Reports a press under `number`, given out or not.
+    void pressNumber(std::uint32_t number) { emit pressed(number); }
+
     // Reports a press of the combination, as the platform would from its event dispatch.
     bool press(const Hotkey& hotkey) {
         for (const auto& [h, r] : active) {

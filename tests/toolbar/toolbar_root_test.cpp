@@ -294,7 +294,7 @@ TEST_F(Toolbar, CheckedMarksFollowTheModel) {
 
 TEST_F(Toolbar, TipsCarryTheModelsShortcutsOnlyForActions) {
     auto tip = [&](Section s, int i) { return root->control(find(s, i)).tip; };
-    EXPECT_EQ(tip(Section::tools, 3), "Rub out (part of a stroke)  (Ctrl+Shift+4)");
+    EXPECT_EQ(tip(Section::tools, 3), "Rub out (part of stroke)  (Ctrl+Shift+4)");
     EXPECT_EQ(tip(Section::commands, 2), "Clear all ink  (Ctrl+Shift+C)");
     EXPECT_EQ(tip(Section::mode, 0),
               "Cursor (click through to the app underneath)  (Ctrl+Shift+0)");

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shortcut_bindings.h"
+#include "platform/hotkey_service.h"
+#include "shortcuts/action.h"
+#include "shortcuts/hotkey.h"
+#include "shortcuts/settings.h"
+
+namespace sv {
+
+class SettingsWindow;
+class ToolbarModel;
+class TrayIcon;
+
+// The global shortcuts as the user set them: the back end that grabs the keys, which key runs
+// which action, the settings window where the keys are changed, and what the tray, the
+// toolbar's tips and standard error say about keys that do not work and about the desktop's
+// own key bindings.
+class ShortcutSession : public QObject {
+    Q_OBJECT
+public:
+    // `actions` outlives the session; their shortcuts come with setKeys().
+    ShortcutSession(std::unique_ptr<HotkeyService> service, Hotkey::KeyLabel keyLabel,
+                    const std::vector<Action>& actions, ToolbarModel& model);
+    ~ShortcutSession() override;
+
+    // The tray shows which shortcuts do not work, from now on.
+    void setTray(TrayIcon* tray);
+    // Takes the shortcuts as the settings hold them, shows them, and registers them once the
+    // session has started unless the settings window is open (it registers them when it
+    // closes).
+    void setKeys(const Settings::HotkeyMap& keys);
+    // Registers every shortcut and follows the keyboard's layout.
+    void start();
+
+    // Releases what is registered, then registers the shortcut of each action in table order.
+    void registerAll();
+    void unregisterAll();
+
+    // Opens the settings window, or brings it forward; no shortcut fires while it is open.
+    void openWindow();
+    SettingsWindow* window() const { return window_.get(); }
+    const ShortcutBindings& bindings() const { return bindings_; }
+
+    // The keyboard's layout changed: every shortcut shown is named again as its keys are now
+    // labelled.
+    void keyboardLayoutChanged();
+
+signals:
+    // The user saved these shortcuts in the settings window.
+    void keysEdited(const Settings::HotkeyMap& keys);
+    // The settings window closed: the ink stops keeping its frame clear.
+    void windowClosed();
+
+private:
+    void fire(std::uint32_t number);
+    // The tray's tooltip and the toolbar's tips tell which shortcuts do not work now, and each
+    // new problem is one line on standard error.
+    void showUnavailable();
+    // The keys the desktop uses, in the settings window, where the desktop owns them.
+    void showDesktopTriggers();
+    // Where the shortcuts fall back to X key grabs in a Wayland session: the settings window
+    // offers the desktop's own key bindings, and the tray's tooltip points there.
+    void showDesktopBindings();
+    // The shortcuts as the keyboard in use labels their keys, for showing.
+    Settings::HotkeyMap shownShortcuts() const;
+
+    std::unique_ptr<HotkeyService> service_;
+    ShortcutBindings bindings_;  // releases its handles before the service goes
+    Hotkey::KeyLabel keyLabel_;
+    const std::vector<Action>& actions_;
+    ToolbarModel& model_;
+    TrayIcon* tray_ = nullptr;
+    Settings::HotkeyMap keys_;
+    std::unique_ptr<SettingsWindow> window_;
+    std::set<std::string> reportedProblems_;
+    bool started_ = false;
+};
+
+}  // namespace sv
