@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/remote_command.h"
 #include "app/single_instance.h"
+#include "diagnostics/report.h"
 #include "diagnostics/selftest.h"
 #include "diagnostics/snapshot.h"
 #include "l10n/language.h"
@@ -27,21 +28,16 @@ std::string local(const QString& text) {
 bool prepareDisplay() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::cerr << "sketchveil: "
-                  << local(
-                         sv::l10n::translate("sv::Main",
+        sv::report(local(sv::l10n::translate("sv::Main",
                                              "no X display to draw on (DISPLAY is not set); start "
-                                             "it from a desktop session"))
-                  << '\n';
+                                             "it from a desktop session")));
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (!sv::WindowSystem::displayReachable()) {
         //: %1 is the X display's name (":0").
-        std::cerr << "sketchveil: "
-                  << local(sv::l10n::translate("sv::Main", "cannot connect to the X display %1")
-                               .arg(qEnvironmentVariable("DISPLAY")))
-                  << '\n';
+        sv::report(local(sv::l10n::translate("sv::Main", "cannot connect to the X display %1")
+                             .arg(qEnvironmentVariable("DISPLAY"))));
         return false;
     }
     return true;
@@ -62,20 +58,16 @@ QString instanceDisplay() {
 int runAction(const char* programName, const std::string& id) {
     if (!sv::remote::isCommand(id)) {
         //: %1 is what the user gave after --action. Keep "sketchveil --list-actions".
-        std::cerr << "sketchveil: "
-                  << local(sv::l10n::translate(
-                               "sv::Main",
-                               "unknown action \"%1\"; sketchveil --list-actions lists them")
-                               .arg(QString::fromLocal8Bit(id)))
-                  << '\n';
+        sv::report(
+            local(sv::l10n::translate("sv::Main",
+                                      "unknown action \"%1\"; sketchveil --list-actions lists them")
+                      .arg(QString::fromLocal8Bit(id))));
         return sv::actionUnknown;
     }
     const QString display = instanceDisplay();
     if (display.isEmpty()) {
-        std::cerr << "sketchveil: "
-                  << local(sv::l10n::translate(
-                         "sv::Main", "no display is set (DISPLAY), so no Sketchveil runs on it"))
-                  << '\n';
+        sv::report(local(sv::l10n::translate(
+            "sv::Main", "no display is set (DISPLAY), so no Sketchveil runs on it")));
         return sv::actionNoInstance;
     }
     int argc = 1;
@@ -90,29 +82,23 @@ int runAction(const char* programName, const std::string& id) {
             return sv::actionDone;
         case sv::SingleInstance::Sent::noInstance:
             //: %1 is the display's name (":0").
-            std::cerr << "sketchveil: "
-                      << local(sv::l10n::translate("sv::Main",
-                                                   "Sketchveil is not running on display %1")
-                                   .arg(display))
-                      << '\n';
+            sv::report(
+                local(sv::l10n::translate("sv::Main", "Sketchveil is not running on display %1")
+                          .arg(display)));
             return sv::actionNoInstance;
         case sv::SingleInstance::Sent::noAnswer:
             //: %1 is the display's name (":0"), %2 a number of seconds.
-            std::cerr << "sketchveil: "
-                      << local(sv::l10n::translate(
-                                   "sv::Main",
-                                   "the Sketchveil on display %1 did not answer within %2 seconds")
-                                   .arg(display)
-                                   .arg(actionAnswerWaitMs / 1000))
-                      << '\n';
+            sv::report(local(
+                sv::l10n::translate("sv::Main",
+                                    "the Sketchveil on display %1 did not answer within %2 seconds")
+                    .arg(display)
+                    .arg(actionAnswerWaitMs / 1000)));
             return sv::actionNoAnswer;
         case sv::SingleInstance::Sent::refused:
             //: %1 is the display's name (":0"), %2 the action's id.
-            std::cerr << "sketchveil: "
-                      << local(sv::l10n::translate(
-                                   "sv::Main", "the Sketchveil on display %1 has no action \"%2\"")
-                                   .arg(display, QString::fromLocal8Bit(id)))
-                      << '\n';
+            sv::report(local(
+                sv::l10n::translate("sv::Main", "the Sketchveil on display %1 has no action \"%2\"")
+                    .arg(display, QString::fromLocal8Bit(id))));
             return sv::actionUnknown;
     }
     return sv::actionNoAnswer;
@@ -142,12 +128,10 @@ int runInteractive(const char* programName) {
         sv::SingleInstance::keyFor(sv::SingleInstance::currentUser(), display));
     if (!instance.tryBecomePrimary()) {
         //: %1 is the display's name (":0").
-        std::cerr << "sketchveil: "
-                  << local(sv::l10n::translate(
-                               "sv::Main",
-                               "already running on display %1; showing its toolbar and ink")
-                               .arg(display))
-                  << '\n';
+        sv::report(
+            local(sv::l10n::translate("sv::Main",
+                                      "already running on display %1; showing its toolbar and ink")
+                      .arg(display)));
         return 0;
     }
     sv::AppController controller;

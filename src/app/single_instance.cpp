@@ -12,9 +12,9 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTimer>
-#include <iostream>
 
 #include "app/remote_command.h"
+#include "diagnostics/report.h"
 
 namespace sv {
 
@@ -110,12 +110,10 @@ bool SingleInstance::tryBecomePrimary() {
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(serverName())) {
         //: %1 is the path of a local socket, %2 the system's reason.
-        std::cerr << "sketchveil: "
-                  << tr("cannot watch for a second start at %1 (%2); running anyway")
-                         .arg(serverName(), server->errorString())
-                         .toLocal8Bit()
-                         .constData()
-                  << '\n';
+        report(tr("cannot watch for a second start at %1 (%2); running anyway")
+                   .arg(serverName(), server->errorString())
+                   .toLocal8Bit()
+                   .constData());
         delete server;
         return true;
     }
@@ -130,12 +128,10 @@ bool SingleInstance::askRunningInstance() {
     if (!socket.waitForConnected(connectWaitMs)) return false;
     if (!peerIsThisUser(socket)) {
         //: %1 is the path of a local socket.
-        std::cerr << "sketchveil: "
-                  << tr("%1 belongs to another user; not asking it")
-                         .arg(serverName())
-                         .toLocal8Bit()
-                         .constData()
-                  << '\n';
+        report(tr("%1 belongs to another user; not asking it")
+                   .arg(serverName())
+                   .toLocal8Bit()
+                   .constData());
         return false;
     }
     socket.write(QByteArray::fromStdString(remote::showRequest()));

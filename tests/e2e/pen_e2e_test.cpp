@@ -47,6 +47,10 @@ std::string modeName(const ::testing::TestParamInfo<Mode>& info) {
     return info.param == Mode::composited ? "picom" : "no_compositor";
 }
 
+void PrintTo(Mode mode, std::ostream* out) {
+    *out << modeName({mode, 0});
+}
+
 class PenTest : public SessionTest, public ::testing::WithParamInterface<Mode> {
 protected:
     static void SetUpTestSuite() { startSession(1920, 1080, {}, Desktop::openbox, Server::xorg); }

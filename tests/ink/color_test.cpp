@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace sv {
 namespace {
 
@@ -10,6 +12,11 @@ struct HexCase {
     std::string text;
     int red, green, blue;  // 0-255
 };
+
+// The log names the case by its text, not by its bytes.
+void PrintTo(const HexCase& c, std::ostream* out) {
+    *out << '"' << c.text << "\" -> " << c.red << ',' << c.green << ',' << c.blue;
+}
 
 class ColorFromHex : public testing::TestWithParam<HexCase> {};
 
