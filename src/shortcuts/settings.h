@@ -10,6 +10,8 @@
 
 #include "ink/color.h"
 #include "ink/tool.h"
+// Includers of the record get the file it is kept in as well.
+#include "shortcuts/settings_file.h"
 
 namespace sv {
 
@@ -53,43 +55,6 @@ struct Settings {
     std::optional<QByteArray> encode() const;
 
     friend bool operator==(const Settings&, const Settings&) = default;
-};
-
-// The settings file on disk: "Sketchveil/settings.json" under the user's configuration
-// directory ($XDG_CONFIG_HOME, by default ~/.config), looked up again at every load and save.
-class SettingsFile {
-public:
-    SettingsFile() = default;
-    explicit SettingsFile(QString fixedPath) : fixedPath_(std::move(fixedPath)) {}
-
-    QString path() const;
-    static QString defaultPath();
-
-    // A missing file gives the defaults and writes them at once; a file that cannot be read or
-    // decoded gives the defaults, and one with unusable members gives the usable ones. Either
-    // stays untouched until the first save, which keeps it beside the new one as
-    // "settings.json.bad". Every problem is one line on standard error.
-    Settings load();
-
-    // Replaces the file atomically. Returns false when nothing was written; the old file then
-    // stays as it was. The first failure after a success is one line on standard error.
-    bool save(const Settings& settings);
-
-    // What the last load found wrong, one line each, as written to standard error.
-    const std::vector<std::string>& problems() const { return problems_; }
-
-    // Larger files are not read: a settings file is a few kilobytes.
-    static constexpr qint64 maxFileSize = 1024 * 1024;
-
-private:
-    bool keepBadCopy();
-    void removeStaleTemporaries() const;
-    void report(const QString& line);
-
-    QString fixedPath_;
-    bool badFileOnDisk_ = false;
-    bool saveFailureReported_ = false;
-    std::vector<std::string> problems_;
 };
 
 }  // namespace sv
