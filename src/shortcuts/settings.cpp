@@ -2,20 +2,18 @@
 
 #include <cmath>
 
+#include "shortcuts/action_table.h"
+
 namespace sv {
 
 const Settings::HotkeyMap& Settings::defaultHotkeys() {
-    static const HotkeyMap map{
-        {"toggleOverlay", "Ctrl+Shift+D"}, {"toggleDraw", "Ctrl+Shift+Space"},
-        {"undo", "Ctrl+Shift+Z"},          {"redo", "Ctrl+Shift+Y"},
-        {"clear", "Ctrl+Shift+C"},         {"cursor", "Ctrl+Shift+0"},
-        {"pen", "Ctrl+Shift+1"},           {"highlighter", "Ctrl+Shift+2"},
-        {"eraser", "Ctrl+Shift+3"},        {"rubout", "Ctrl+Shift+4"},
-        {"line", "Ctrl+Shift+5"},          {"box", "Ctrl+Shift+6"},
-        {"oval", "Ctrl+Shift+7"},          {"arrow", "Ctrl+Shift+8"},
-        {"collapse", "Ctrl+Shift+T"},      {"sizeUp", "Ctrl+Shift+Up"},
-        {"sizeDown", "Ctrl+Shift+Down"},
-    };
+    static const HotkeyMap map = [] {
+        HotkeyMap keys;
+        for (const ActionSpec& a : actionTable()) {
+            if (!a.defaultKeys.empty()) keys.emplace(a.id, a.defaultKeys);
+        }
+        return keys;
+    }();
     return map;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "diagnostics/report.h"
 #include "shortcuts/settings.h"
 #include "shortcuts/settings_codec.h"
 
@@ -31,7 +32,7 @@ void SettingsFile::report(const QString& line) {
     //: Standard error: %1 is the settings file's path, %2 its problem.
     const QString message =
         QCoreApplication::translate("sv::SettingsFile", "settings file %1: %2").arg(path(), line);
-    std::fprintf(stderr, "sketchveil: %s\n", message.toLocal8Bit().constData());
+    sv::report(message.toLocal8Bit().toStdString());
     problems_.push_back(line.toStdString());
 }
 
@@ -178,7 +179,7 @@ bool SettingsFile::save(const Settings& settings) {
                                             "settings file %1: cannot be written; changes last "
                                             "only until the program ends")
                     .arg(p);
-            std::fprintf(stderr, "sketchveil: %s\n", message.toLocal8Bit().constData());
+            sv::report(message.toLocal8Bit().toStdString());
         }
         return false;
     }
