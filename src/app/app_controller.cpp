@@ -25,7 +25,9 @@ AppController::AppController(Dependencies deps)
       terminate_(std::move(deps.terminate)),
       model_(new ToolbarModel(this)),
       actions_(bindActions()),
-      shortcuts_(std::move(deps.hotkeys), std::move(deps.keyLabel), actions_, *model_) {
+      shortcuts_(
+          {std::move(deps.hotkeys), std::move(deps.keyLabel), std::move(deps.watchKeyboardLayout)},
+          actions_, *model_) {
     shortcuts_.setKeys(settings_.hotkeys);
     if (!terminate_) terminate_ = [] { QCoreApplication::quit(); };
     overlays_.setChrome(

@@ -40,6 +40,9 @@ public:
         SettingsFile settingsFile;
         std::function<void()> terminate;  // QCoreApplication::quit when empty
         Hotkey::KeyLabel keyLabel;        // the window system's keyboard when empty
+        // Calls its argument whenever the keyboard's layout changes; the window system's when
+        // empty.
+        ShortcutSession::LayoutWatch watchKeyboardLayout;
     };
 
     AppController();
@@ -59,8 +62,6 @@ public:
     std::vector<OverlayWindow*> overlays() const { return overlays_.overlays(); }
     // Every action of the table, in table order, with its handler.
     const std::vector<Action>& actions() const { return actions_; }
-    OverlaySet& overlaySet() { return overlays_; }
-    ShortcutSession& shortcuts() { return shortcuts_; }
     ToolbarPanel* panel() const;
     QSystemTrayIcon* statusItem() const;
     QMenu* statusMenu() const;

@@ -13,16 +13,22 @@
 
 namespace sv {
 
-ShortcutSession::ShortcutSession(std::unique_ptr<HotkeyService> service, Hotkey::KeyLabel keyLabel,
-                                 const std::vector<Action>& actions, ToolbarModel& model)
-    : service_(service ? std::move(service) : createHotkeyService()),
+ShortcutSession::ShortcutSession(Keyboard keyboard, const std::vector<Action>& actions,
+                                 ToolbarModel& model)
+    : service_(keyboard.service ? std::move(keyboard.service) : createHotkeyService()),
       bindings_(*service_),
-      keyLabel_(std::move(keyLabel)),
+      keyLabel_(std::move(keyboard.keyLabel)),
+      watchLayout_(std::move(keyboard.watchLayout)),
       actions_(actions),
       model_(model) {
     if (!keyLabel_) {
         keyLabel_ = [](std::uint32_t keyCode) {
             return WindowSystem::instance().keyLabel(keyCode);
+        };
+    }
+    if (!watchLayout_) {
+        watchLayout_ = [](std::function<void()> changed) {
+            WindowSystem::instance().watchKeyboardLayout(std::move(changed));
         };
     }
     // A press is reported from inside the platform's event dispatch; the action runs after it.
@@ -51,7 +57,7 @@ void ShortcutSession::start() {
     started_ = true;
     registerAll();
     QPointer<ShortcutSession> self(this);
-    WindowSystem::instance().watchKeyboardLayout([self] {
+    watchLayout_([self] {
         if (self) self->keyboardLayoutChanged();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,9 +26,15 @@ class TrayIcon;
 class ShortcutSession : public QObject {
     Q_OBJECT
 public:
+    using LayoutWatch = std::function<void(std::function<void()> changed)>;
+    // What the keys come from; the platform's own for what is empty.
+    struct Keyboard {
+        std::unique_ptr<HotkeyService> service;
+        Hotkey::KeyLabel keyLabel;
+        LayoutWatch watchLayout;
+    };
     // `actions` outlives the session; their shortcuts come with setKeys().
-    ShortcutSession(std::unique_ptr<HotkeyService> service, Hotkey::KeyLabel keyLabel,
-                    const std::vector<Action>& actions, ToolbarModel& model);
+    ShortcutSession(Keyboard keyboard, const std::vector<Action>& actions, ToolbarModel& model);
     ~ShortcutSession() override;
 
     // The tray shows which shortcuts do not work, from now on.
@@ -48,10 +55,6 @@ public:
     SettingsWindow* window() const { return window_.get(); }
     const ShortcutBindings& bindings() const { return bindings_; }
 
-    // The keyboard's layout changed: every shortcut shown is named again as its keys are now
-    // labelled.
-    void keyboardLayoutChanged();
-
 signals:
     // The user saved these shortcuts in the settings window.
     void keysEdited(const Settings::HotkeyMap& keys);
@@ -60,6 +63,9 @@ signals:
 
 private:
     void fire(std::uint32_t number);
+    // The keyboard's layout changed: every shortcut shown is named again as its keys are now
+    // labelled.
+    void keyboardLayoutChanged();
     // The tray's tooltip and the toolbar's tips tell which shortcuts do not work now, and each
     // new problem is one line on standard error.
     void showUnavailable();
@@ -74,6 +80,7 @@ private:
     std::unique_ptr<HotkeyService> service_;
     ShortcutBindings bindings_;  // releases its handles before the service goes
     Hotkey::KeyLabel keyLabel_;
+    LayoutWatch watchLayout_;
     const std::vector<Action>& actions_;
     ToolbarModel& model_;
     TrayIcon* tray_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include "canvas/canvas_view.h"
@@ -45,7 +46,8 @@ TEST_F(Controller, OneOverlayPerScreenCoveringItsFullFrame) {
     // A second rebuild with the same screens keeps the same overlays and their ink.
     canvas(0)->inject(line(5));
     const auto before = controller->overlays();
-    controller->overlaySet().rebuild();
+    emit screens[0]->geometryChanged(screens[0]->geometry());
+    QApplication::processEvents();
     EXPECT_EQ(controller->overlays(), before);
     EXPECT_EQ(canvas(0)->strokes().size(), 1u);
 }
@@ -173,11 +175,12 @@ TEST_F(Controller, OverlaysCreatedWhileHiddenOrInCursorModeTakeTheState) {
 TEST_F(Controller, HotkeysAreNumberedDenselyInTableOrder) {
     started();
     ASSERT_EQ(hotkeys->active.size(), 17u);
-    EXPECT_EQ(controller->shortcuts().bindings().idToAction().at(1), "cursor");
-    EXPECT_EQ(controller->shortcuts().bindings().idToAction().at(17), "collapse");
-    EXPECT_TRUE(controller->shortcuts().bindings().failed().empty());
+    EXPECT_EQ(hotkeys->actionOf(1), "cursor");
+    EXPECT_EQ(hotkeys->actionOf(17), "collapse");
+    EXPECT_EQ(controller->statusItem()->toolTip(), "Sketchveil");  // nothing refused
 
-    controller->shortcuts().registerAll();  // twice: still one registration per shortcut
+    // Registered again: still one registration per shortcut.
+    controller->setHotkeys(controller->settings().hotkeys);
     EXPECT_EQ(hotkeys->active.size(), 17u);
 }
 
@@ -188,13 +191,13 @@ TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {
     controller->setHotkeys(map);
     hotkeys->refuse.push_back(*Hotkey::parse("Ctrl+Shift+C"));  // clear: refused by the system
     started();
-    EXPECT_EQ(controller->shortcuts().bindings().failed(),
-              (std::vector<std::string>{"Highlighter", "Clear all"}));
-    EXPECT_EQ(controller->shortcuts().bindings().idToAction().at(2), "pen");
-    EXPECT_EQ(controller->shortcuts().bindings().idToAction().at(3), "eraser");
+    EXPECT_EQ(controller->statusItem()->toolTip(),
+              "Sketchveil: shortcut unavailable: Highlighter, Clear all");
+    EXPECT_EQ(hotkeys->actionOf(2), "pen");
+    EXPECT_EQ(hotkeys->actionOf(3), "eraser");
     EXPECT_EQ(hotkeys->active.size(), 14u);
-    for (const auto& [number, id] : controller->shortcuts().bindings().idToAction())
-        EXPECT_NE(id, "undo");
+    for (const auto& [handle, r] : hotkeys->active)
+        EXPECT_NE(r.purpose.id, "undo");
 }
 
 TEST_F(Controller, PressesRunTheirActionAfterTheCurrentEvent) {
@@ -260,7 +263,7 @@ TEST_F(Controller, ShortcutsAreShownAsTheKeyboardLabelsTheirKeys) {
     EXPECT_EQ(view->draft().at("undo"), "Ctrl+Shift+Z");
 
     german = false;
-    controller->shortcuts().keyboardLayoutChanged();
+    layoutChanged();
     EXPECT_EQ(view->recorder("undo")->text(), "Ctrl+Shift+Z");
     EXPECT_EQ(controller->model()->tip("Undo", "undo"), "Undo  (Ctrl+Shift+Z)");
     EXPECT_EQ(controller->settings().hotkeys.at("undo"), "Ctrl+Shift+Z");
@@ -305,7 +308,7 @@ TEST_F(Controller, TipsAndStandardErrorTellWhichShortcutsDoNotWork) {
 
     // Registering again finds the same problems: nothing new to say.
     testing::internal::CaptureStderr();
-    controller->shortcuts().registerAll();
+    controller->setHotkeys(controller->settings().hotkeys);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

@@ -27,7 +27,7 @@ TEST_F(UnnamedScreens, EachGetsItsOwnOverlayAndARebuildKeepsThem) {
     EXPECT_FALSE(overlays[0]->displayID());
 
     overlays[1]->canvas()->inject(Stroke({{0, 5}, {10, 5}}, {1, 0, 0, 1}, 2, false, false));
-    controller->overlaySet().rebuild();
+    emit screens[1]->geometryChanged(screens[1]->geometry());
     QApplication::processEvents();
     EXPECT_EQ(controller->overlays(), overlays);
     EXPECT_EQ(overlays[1]->canvas()->strokes().size(), 1u);

@@ -365,7 +365,7 @@ TEST_F(SettingsWindowFlow, TrayTooltipListsUnavailableShortcutsInTableOrder) {
     EXPECT_EQ(tray->toolTip(), "Sketchveil");
 
     hotkeys->refuse = {*Hotkey::parse("Ctrl+Shift+C")};
-    controller->shortcuts().registerAll();
+    controller->setHotkeys(controller->settings().hotkeys);  // registers again
     EXPECT_EQ(tray->toolTip(), "Sketchveil: shortcut unavailable: Clear all");
 
     auto map = controller->settings().hotkeys;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ protected:
         deps.hotkeys = std::move(fake);
         deps.terminate = [this] { log.push_back("terminate"); };
         deps.keyLabel = keyLabel;
+        deps.watchKeyboardLayout = [this](std::function<void()> changed) {
+            layoutChanged = std::move(changed);
+        };
         controller = std::make_unique<AppController>(std::move(deps));
         if (start) started();
     }
@@ -43,6 +47,8 @@ protected:
     std::vector<std::string> log;
     FakeHotkeyService* hotkeys = nullptr;
     Hotkey::KeyLabel keyLabel;  // the window system's when empty
+    // Tells the controller that the keyboard's layout changed, once it has started.
+    std::function<void()> layoutChanged = [] {};
     std::unique_ptr<AppController> controller;
 };
 

@@ -68,6 +68,14 @@ public:
         emit activeChanged();
     }
 
+    // The action registered under `number`, or "" for a number not given out.
+    std::string actionOf(std::uint32_t number) const {
+        for (const auto& [h, r] : active) {
+            if (r.number == number) return r.purpose.id;
+        }
+        return "";
+    }
+
     // Reports a press under `number`, given out or not.
     void pressNumber(std::uint32_t number) { emit pressed(number); }
 
