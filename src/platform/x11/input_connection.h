@@ -5,28 +5,17 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "platform/x11/input_inbox.h"
+#include "platform/x11/pointer_event.h"
 #include "platform/x11/xi_devices.h"
 
 class QSocketNotifier;
 
 namespace sv {
-
-// Reads a core pointer event (press, release, motion, crossing); false for any other event.
-bool readCorePointerEvent(const xcb_generic_event_t* e, PointerEvent& out);
-
-// Drops from `batch` the core pointer events that stand for a pen's or a finger's event read
-// with it through XInput2 (the same time, kind and button): the server sends both, the core one
-// through the pointer the device moves, right after a pen's own. A pen's event takes the core
-// event's position. A read can end between the two: a pen's event at the end of the batch that
-// found no core event is taken out of it and returned, with what follows it, to go before the
-// next read's events.
-std::vector<PointerEvent> mergeCoreDuplicates(std::vector<PointerEvent>& batch);
 
 // A connection of its own for the input windows' events, which nothing else reads: during a drag
 // they wait in its socket and are taken once a frame, instead of waking Qt's reading thread and
@@ -36,15 +25,19 @@ std::vector<PointerEvent> mergeCoreDuplicates(std::vector<PointerEvent>& batch);
 class InputConnection : public QObject {
 public:
     // What the input windows do with what comes.
-    struct Client {
+    class Client {
+    public:
         // An event may go out: queued behind what Qt has read and not handed out yet, or now.
-        std::function<void(const PointerEvent&, bool queued)> handOut;
+        virtual void handOut(const PointerEvent& e, bool queued) = 0;
         // Whether a gesture is under way on an input window.
-        std::function<bool()> held;
+        virtual bool held() const = 0;
         // The server went away under this connection alone; its windows went with it.
-        std::function<void()> lost;
+        virtual void lost() = 0;
         // Pens or touchscreens came or went: every input window selects their events again.
-        std::function<void()> devicesChanged;
+        virtual void devicesChanged() = 0;
+
+    protected:
+        ~Client() = default;
     };
 
     // The events input windows select.
@@ -53,7 +46,7 @@ public:
         XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
 
     // `qt` is Qt's connection, `root` the root window of its screen.
-    InputConnection(xcb_connection_t* qt, xcb_window_t root, Client client);
+    InputConnection(xcb_connection_t* qt, xcb_window_t root, Client& client);
     ~InputConnection() override;
 
     // Opens the connection, once; null when it cannot be had (then the input windows' events
@@ -91,7 +84,7 @@ private:
 
     xcb_connection_t* qt_;
     xcb_window_t root_;
-    Client client_;
+    Client& client_;
     xcb_connection_t* in_ = nullptr;
     bool failed_ = false;
     QSocketNotifier* notifier_ = nullptr;
@@ -104,9 +97,10 @@ private:
     bool takeQueued_ = false;
     xcb_window_t marker_ = XCB_NONE;
     xcb_atom_t markerAtom_ = XCB_NONE;
-    // XInput 2.2 on this connection: its major opcode, and the pens and touchscreens by id.
+    // XInput 2.2 on this connection: its major opcode, the pens and touchscreens, and each
+    // pen's last pressure.
     std::optional<std::uint8_t> xinput_;
-    std::map<std::uint16_t, XiDevice> devices_;
+    XiDevices devices_;
     std::map<std::uint16_t, double> lastPressure_;
 };
 

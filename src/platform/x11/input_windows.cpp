@@ -34,31 +34,32 @@ Qt::KeyboardModifiers modifiersOf(uint16_t state) {
 }  // namespace
 
 InputWindows::InputWindows(xcb_connection_t* c, xcb_window_t root, PointerTrail& trail)
-    : c_(c),
-      root_(root),
-      router_(trail),
-      connection_(c, root,
-                  {[this](const PointerEvent& e, bool queued) {
-                       // Queued, it goes after what Qt has read and not yet handed out; else
-                       // now, unless something waits there already.
-                       if (queued || !waiting_.empty()) {
-                           queue(e);
-                       } else {
-                           route(e);
-                       }
-                   },
-                   [this] { return router_.held() != 0 || penDown_ || !touchesDown_.empty(); },
-                   [this] { lost(); },
-                   [this] {
-                       for (auto& [target, k] : windows_)
-                           connection_.selectDevices(k.window);
-                   }}) {
+    : c_(c), root_(root), router_(trail), connection_(c, root, *this) {
     penAway_.setSingleShot(true);
     penAway_.setInterval(penAwayMs);
     QObject::connect(&penAway_, &QTimer::timeout, this, [this] { penNear(false); });
 }
 
 InputWindows::~InputWindows() = default;
+
+void InputWindows::handOut(const PointerEvent& e, bool queued) {
+    // Queued, it goes after what Qt has read and not yet handed out; else now, unless something
+    // waits there already.
+    if (queued || !waiting_.empty()) {
+        queue(e);
+    } else {
+        route(e);
+    }
+}
+
+bool InputWindows::held() const {
+    return router_.held() != 0 || penDown_ || !touchesDown_.empty();
+}
+
+void InputWindows::devicesChanged() {
+    for (auto& [target, k] : windows_)
+        connection_.selectDevices(k.window);
+}
 
 void InputWindows::cover(QWidget* window, QWidget* receiver) {
     const auto target = static_cast<xcb_window_t>(window->winId());
@@ -243,14 +244,13 @@ void InputWindows::routeDevice(const PointerEvent& e) {
     } else {
         penNear(true);
         penDown_ = e.tipHeld;
-        if (e.kind == Kind::motion) router_.penMoved(e.root, e.time);
+        if (e.kind == Kind::motion) router_.penMoved(e.pixel(), e.time);
     }
     const InputWindow* k = byWindow(e.window);
     QWidget* target = k ? k->target.data() : nullptr;
     QWidget* receiver = k ? k->receiver.data() : nullptr;
     if (!target || !receiver || !target->windowHandle()) return;
-    const QPointF inWindow =
-        QPointF(e.rootX - k->origin.x(), e.rootY - k->origin.y()) / target->devicePixelRatioF();
+    const QPointF inWindow = (e.root - QPointF(k->origin)) / target->devicePixelRatioF();
     const QPointF local = receiver == target ? inWindow : receiver->mapFrom(target, inWindow);
     const QPointF global = target->mapToGlobal(inWindow);
     if (touch) {
@@ -277,14 +277,13 @@ void InputWindows::routeDevice(const PointerEvent& e) {
     // A pen's own moves tell where it was before them (xorg-server 21), and during its drag no
     // core move comes to say better; so the last move of a stroke stops one report short. The
     // release tells where the tip lifted: the stroke goes there first.
-    const QPointF at(e.rootX, e.rootY);
-    if (e.kind == Kind::release && button == Qt::LeftButton && at != penAt_) {
+    if (e.kind == Kind::release && button == Qt::LeftButton && e.root != penAt_) {
         QTabletEvent last(QEvent::TabletMove, qtDevice(e), local, global, penPressure_, 0, 0, 0, 0,
                           0, modifiersOf(e.modifiers), Qt::NoButton, buttonsHeld(e));
         QCoreApplication::sendEvent(receiver, &last);
     }
     if (e.kind != Kind::release) {
-        penAt_ = at;
+        penAt_ = e.root;
         penPressure_ = e.pressure;
     }
     QTabletEvent event(type, qtDevice(e), local, global, e.pressure, 0, 0, 0, 0, 0,

@@ -31,7 +31,7 @@ class PointerTrail;
 // whose cursor they show. Their events come on a connection of their own (InputConnection) and
 // reach the receivers in order with the input Qt reads. The mouse arrives as mouse events; pens
 // as tablet events with their pressure, and touchscreens as touch events, one point per finger.
-class InputWindows : public QObject {
+class InputWindows : public QObject, private InputConnection::Client {
 public:
     InputWindows(xcb_connection_t* c, xcb_window_t root, PointerTrail& trail);
     ~InputWindows() override;
@@ -81,6 +81,12 @@ private:
     };
     std::map<xcb_window_t, QRect> holes_;  // by target
 
+    // What the input connection brings.
+    void handOut(const PointerEvent& e, bool queued) override;
+    bool held() const override;
+    void lost() override;
+    void devicesChanged() override;
+
     void queue(const PointerEvent& e);
     void deliverWaiting();
     void route(const PointerEvent& e);
@@ -90,7 +96,6 @@ private:
     const QPointingDevice* qtDevice(const PointerEvent& e);
     void followGeometry(InputWindow& k);
     void followCursor(InputWindow& k);
-    void lost();
     InputWindow* byWindow(xcb_window_t w);
 
     xcb_connection_t* c_;

@@ -51,6 +51,7 @@ std::optional<MouseDelivery> PointerRouter::route(const PointerEvent& e,
     if (!k) return std::nullopt;  // its window went while the event was under way
     using Kind = PointerEvent::Kind;
     const Qt::MouseButtons held = buttonsHeld(e);
+    const QPoint reported = e.pixel();  // whole for the core pointer
     switch (e.kind) {
         case Kind::enter:
             trail_.entered(e.time);
@@ -59,7 +60,7 @@ std::optional<MouseDelivery> PointerRouter::route(const PointerEvent& e,
             trail_.left(e.time);
             return std::nullopt;
         case Kind::motion:
-            trail_.moved(e.root, e.time);
+            trail_.moved(reported, e.time);
             if (gesture_) {
                 gesture_->still.reset();
                 // A release we never saw (the pointer went to another client) ends it too.
@@ -68,7 +69,7 @@ std::optional<MouseDelivery> PointerRouter::route(const PointerEvent& e,
             break;
         case Kind::press:
             if (!gesture_) {
-                if (const auto at = trail_.pressedAt(e.root, e.time))
+                if (const auto at = trail_.pressedAt(reported, e.time))
                     gesture_ = MovedGesture{windowAt(windows, *at, *k).window, {}, *at, e.button};
             }
             break;
@@ -77,7 +78,7 @@ std::optional<MouseDelivery> PointerRouter::route(const PointerEvent& e,
     }
     // The window under the pointer takes a press, by where the server says the pointer is; the
     // rest of the gesture goes where the press went, as with the server's own grab.
-    const QPoint root = gesture_ ? gesture_->at(e.root) : e.root;
+    const QPoint root = gesture_ ? gesture_->at(reported) : reported;
     if (gesture_) {
         held_ = gesture_->window;
     } else if (e.kind == Kind::press && !held) {

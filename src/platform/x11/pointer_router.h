@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/x11/input_inbox.h"
+#include "platform/x11/pointer_event.h"
 #include "platform/x11/pointer_trail.h"
 
 namespace sv {
