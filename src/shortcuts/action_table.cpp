@@ -17,14 +17,14 @@ namespace {
 // clang-format off
 constexpr std::array<ActionSpec, 17> actions{{
     {"cursor", QT_TRANSLATE_NOOP("sv::Actions", "Cursor (click through)"), "Ctrl+Shift+0", {}},
-    {"pen", QT_TRANSLATE_NOOP("sv::Actions", "Pen"), "Ctrl+Shift+1", Tool::pen},
-    {"highlighter", QT_TRANSLATE_NOOP("sv::Actions", "Highlighter"), "Ctrl+Shift+2", Tool::highlighter},
-    {"eraser", QT_TRANSLATE_NOOP("sv::Actions", "Eraser (whole stroke)"), "Ctrl+Shift+3", Tool::eraser},
-    {"rubout", QT_TRANSLATE_NOOP("sv::Actions", "Rub out (part of stroke)"), "Ctrl+Shift+4", Tool::rubout},
-    {"line", QT_TRANSLATE_NOOP("sv::Actions", "Line"), "Ctrl+Shift+5", Tool::line},
-    {"box", QT_TRANSLATE_NOOP("sv::Actions", "Box"), "Ctrl+Shift+6", Tool::box},
-    {"oval", QT_TRANSLATE_NOOP("sv::Actions", "Oval"), "Ctrl+Shift+7", Tool::oval},
-    {"arrow", QT_TRANSLATE_NOOP("sv::Actions", "Arrow"), "Ctrl+Shift+8", Tool::arrow},
+    {"pen", QT_TRANSLATE_NOOP("sv::Actions", "Pen"), "Ctrl+Shift+1", Tool::pen, "pencil"},
+    {"highlighter", QT_TRANSLATE_NOOP("sv::Actions", "Highlighter"), "Ctrl+Shift+2", Tool::highlighter, "highlighter"},
+    {"eraser", QT_TRANSLATE_NOOP("sv::Actions", "Eraser (whole stroke)"), "Ctrl+Shift+3", Tool::eraser, "eraser"},
+    {"rubout", QT_TRANSLATE_NOOP("sv::Actions", "Rub out (part of stroke)"), "Ctrl+Shift+4", Tool::rubout, "circle.dashed"},
+    {"line", QT_TRANSLATE_NOOP("sv::Actions", "Line"), "Ctrl+Shift+5", Tool::line, "line.diagonal"},
+    {"box", QT_TRANSLATE_NOOP("sv::Actions", "Box"), "Ctrl+Shift+6", Tool::box, "rectangle"},
+    {"oval", QT_TRANSLATE_NOOP("sv::Actions", "Oval"), "Ctrl+Shift+7", Tool::oval, "oval"},
+    {"arrow", QT_TRANSLATE_NOOP("sv::Actions", "Arrow"), "Ctrl+Shift+8", Tool::arrow, "arrow.up.right"},
     {"undo", QT_TRANSLATE_NOOP("sv::Actions", "Undo"), "Ctrl+Shift+Z", {}},
     {"redo", QT_TRANSLATE_NOOP("sv::Actions", "Redo"), "Ctrl+Shift+Y", {}},
     {"clear", QT_TRANSLATE_NOOP("sv::Actions", "Clear all"), "Ctrl+Shift+C", {}},
@@ -41,12 +41,13 @@ constexpr std::array<ActionSpec, 2> outside{{
 }};
 // clang-format on
 
-// Every tool has exactly one row: the toolbar's tool buttons and the tool keys rely on it.
+// Every tool has exactly one row, with its icon: the toolbar's tool buttons and the tool keys
+// rely on it.
 constexpr bool eachToolOnce() {
     for (const Tool t : allTools) {
         int rows = 0;
         for (const ActionSpec& a : actions)
-            rows += a.tool == t ? 1 : 0;
+            rows += a.tool == t && !a.icon.empty() ? 1 : 0;
         if (rows != 1) return false;
     }
     return true;

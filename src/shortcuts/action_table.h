@@ -20,6 +20,8 @@ struct ActionSpec {
     std::string_view defaultKeys;
     // The tool it chooses, for the tools' actions; their handler is the controller's own.
     std::optional<Tool> tool;
+    // A tool's button symbol on the toolbar: an icon of resources/icons/.
+    std::string_view icon;
 };
 
 // Every action in table order: the order of the settings window, the tray's problem list and
@@ -32,7 +34,7 @@ std::span<const ActionSpec> outsideCommands();
 
 // The row of `id` in actionTable(), or null.
 const ActionSpec* findAction(std::string_view id);
-// The action that chooses `tool`; every tool has one.
+// The action that chooses `tool`; every tool has one, with an icon.
 const ActionSpec& toolAction(Tool tool);
 
 }  // namespace sv

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ink/point.h"
+#include "ink/tool.h"
 
 // The toolbar's geometry at scale 1, as a pure function of its orientation and the number of
 // palette entries. Rectangles are in the card's own space: origin at its top-left corner, y
@@ -30,8 +31,9 @@ struct Layout {
     Size natural;  // the padded content, which is also the card's size at scale 1
 };
 
-inline constexpr int modeButtons = 2, toolButtons = 8, sizeButtons = 6, dockButtons = 5,
-                     commandButtons = 6;
+// One tool button for each tool.
+inline constexpr int modeButtons = 2, toolButtons = int(allTools.size()), sizeButtons = 6,
+                     dockButtons = 5, commandButtons = 6;
 
 Layout bar(bool horizontal, int paletteCount);
 

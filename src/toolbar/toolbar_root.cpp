@@ -23,22 +23,8 @@ using ToolbarLayout::Section;
 constexpr double margin = 18;
 constexpr double clickSlop = 10;
 
-// Labels and tips are the English texts; what shows is their translation (tr). A tool's tip is
-// its action's label, as the settings window and the tray name it.
-struct ToolSpec {
-    Tool tool;
-    const char* symbol;
-};
-constexpr std::array<ToolSpec, 8> toolSpecs{{
-    {Tool::pen, "pencil"},
-    {Tool::highlighter, "highlighter"},
-    {Tool::eraser, "eraser"},
-    {Tool::rubout, "circle.dashed"},
-    {Tool::line, "line.diagonal"},
-    {Tool::box, "rectangle"},
-    {Tool::oval, "oval"},
-    {Tool::arrow, "arrow.up.right"},
-}};
+// Labels and tips are the English texts; what shows is their translation (tr). The tool buttons
+// come from the action table, in the tools' order, each with its action's icon and label.
 
 struct DockSpec {
     Dock side;
@@ -230,13 +216,13 @@ ToolbarRoot::Control ToolbarRoot::control(int index) const {
         case Section::grip:
             return {"", tr(gripTip).toStdString(), false};
         case Section::tools: {
-            const ToolSpec& t = toolSpecs[i];
-            const ActionSpec& action = toolAction(t.tool);
+            const Tool tool = allTools[i];
+            const ActionSpec& action = toolAction(tool);
             return {
-                t.symbol,
+                std::string(action.icon),
                 model_->tip(QCoreApplication::translate("sv::Actions", action.label).toStdString(),
                             std::string(action.id)),
-                model_->draw() && model_->tool() == t.tool};
+                model_->draw() && model_->tool() == tool};
         }
         case Section::colors: {
             const std::string& entry = model_->palette()[i];
@@ -274,7 +260,7 @@ void ToolbarRoot::run(int index) {
             break;
         }
         case Section::tools:
-            emit toolChosen(toolSpecs[i].tool);
+            emit toolChosen(allTools[i]);
             break;
         case Section::colors:
             emit colorChosen(model_->palette()[i]);
