@@ -94,7 +94,7 @@ std::vector<Action> AppController::bindActions() {
         // The labels are in the session's language wherever they show: settings, tray, messages.
         out.push_back({std::string(spec.id),
                        QCoreApplication::translate("sv::Actions", spec.label).toStdString(),
-                       std::move(run)});
+                       std::move(run), spec.alwaysLive});
     }
     return out;
 }
@@ -210,6 +210,7 @@ void AppController::showInk() {
 
 void AppController::push() {
     overlays_.apply({tool_, color_, size_, draw_});
+    shortcuts_.setDrawing(draw_ && overlays_.inkVisible());
     model_->setTool(tool_);
     model_->setDraw(draw_);
     model_->setColorHex(settings_.color);

@@ -31,23 +31,53 @@ void ShortcutBindings::registerAll(const std::vector<Action>& actions,
         const auto it = shortcuts.find(a.id);
         if (it == shortcuts.end() || it->second.empty()) continue;
         const auto hotkey = Hotkey::parse(it->second);
-        Binding b{a.id, a.label, it->second, std::nullopt, true, hotkey.has_value(), {}};
+        // Refused until the service takes it: a key that does not parse or that an earlier
+        // action has is refused without asking.
+        Binding b{a.id, a.label, it->second, std::nullopt, true, hotkey.has_value(),
+                  {},   hotkey,  0,          a.alwaysLive};
         if (hotkey) {
             const auto earlier = std::find_if(taken.begin(), taken.end(),
                                               [&](const auto& t) { return t.first == *hotkey; });
             if (earlier != taken.end()) {
                 b.takenBy = earlier->second;
+                b.hotkey.reset();
             } else {
-                b.handle = service_.registerHotkey(*hotkey, next, {a.id, a.label});
-                b.refused = !b.handle;
                 taken.emplace_back(*hotkey, a.label);
+                if (drawing_ || b.alwaysLive) {
+                    take(b, next);
+                } else {
+                    b.refused = false;  // not asked yet
+                    b.number = next++;  // kept for when drawing begins
+                }
             }
         }
-        const auto handle = b.handle;
         bindings_.push_back(std::move(b));
-        if (!handle) continue;
-        idToAction_[next] = a.id;
-        ++next;
+    }
+}
+
+bool ShortcutBindings::take(Binding& b, std::uint32_t& next) {
+    const std::uint32_t number = b.number ? b.number : next;
+    b.handle = service_.registerHotkey(*b.hotkey, number, {b.id, b.label});
+    b.refused = !b.handle;
+    if (!b.handle) return false;
+    if (!b.number) b.number = next++;
+    idToAction_[b.number] = b.id;
+    return true;
+}
+
+void ShortcutBindings::setDrawing(bool drawing) {
+    if (drawing == drawing_) return;
+    drawing_ = drawing;
+    std::uint32_t unused = 0;
+    for (Binding& b : bindings_) {
+        if (b.alwaysLive || !b.hotkey || !b.number) continue;
+        if (drawing && !b.handle) {
+            take(b, unused);
+        } else if (!drawing && b.handle) {
+            service_.unregisterHotkey(*b.handle);
+            b.handle.reset();
+            idToAction_.erase(b.number);
+        }
     }
 }
 
@@ -55,6 +85,7 @@ void ShortcutBindings::unregisterAll() {
     for (Binding& b : bindings_) {
         if (b.handle) service_.unregisterHotkey(*b.handle);
         b.handle.reset();
+        b.number = 0;  // nothing comes back before the next registerAll
     }
     idToAction_.clear();
 }

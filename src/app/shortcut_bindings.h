@@ -27,8 +27,13 @@ public:
     // Releases what is registered, then registers the shortcut of each action in table order.
     // An action without one is skipped; one that does not parse, that names the combination of
     // an earlier action, or that the service refuses is listed in failed(). Numbers count 1, 2,
-    // … over the accepted ones only.
+    // … over the accepted ones only; while the user does not draw, the keys that are not always
+    // live keep their numbers for when drawing begins.
     void registerAll(const std::vector<Action>& actions, const Settings::HotkeyMap& shortcuts);
+    // Takes the keys of the actions that are not always live while the user draws, and gives
+    // them back to the applications while not. Only the keys that change are registered or
+    // released, so a held key of the others is never let go.
+    void setDrawing(bool drawing);
     // Releases every handle. The refusals stay listed until the next registerAll.
     void unregisterAll();
 
@@ -59,12 +64,18 @@ private:
         bool refused = false;
         bool parsed = true;
         std::string takenBy;  // the label of the earlier action with the same combination
+        std::optional<Hotkey> hotkey;
+        std::uint32_t number = 0;  // 0 while none is given out
+        bool alwaysLive = false;
     };
+    // Registers `b` under its number, or the next one; true when the service took it.
+    bool take(Binding& b, std::uint32_t& next);
 
     HotkeyService& service_;
     // Every action that had a shortcut at the last registerAll, in table order.
     std::vector<Binding> bindings_;
     std::map<std::uint32_t, std::string> idToAction_;
+    bool drawing_ = true;
 };
 
 }  // namespace sv

@@ -62,7 +62,17 @@ void ShortcutSession::start() {
     });
 }
 
+void ShortcutSession::setDrawing(bool drawing) {
+    if (drawing == drawing_) return;
+    drawing_ = drawing;
+    // While the settings window is open nothing is registered; its closing registers anew.
+    if (!started_ || window_) return;
+    bindings_.setDrawing(drawing_ || service_->desktopOwnsTriggers());
+    showUnavailable();
+}
+
 void ShortcutSession::registerAll() {
+    bindings_.setDrawing(drawing_ || service_->desktopOwnsTriggers());
     bindings_.registerAll(actions_, keys_);
     showUnavailable();
 }

@@ -46,6 +46,11 @@ public:
     // Registers every shortcut and follows the keyboard's layout.
     void start();
 
+    // Whether the user draws now (draw mode with the ink shown): only then are the keys taken
+    // that are not always live, where the back end can take keys and give them back (X key
+    // grabs; the desktop's own bindings and the portal's stay as they are).
+    void setDrawing(bool drawing);
+
     // Releases what is registered, then registers the shortcut of each action in table order.
     void registerAll();
     void unregisterAll();
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<SettingsWindow> window_;
     std::set<std::string> reportedProblems_;
     bool started_ = false;
+    bool drawing_ = true;
 };
 
 }  // namespace sv

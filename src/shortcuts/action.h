@@ -10,6 +10,8 @@ struct Action {
     std::string id;
     std::string label;
     std::function<void()> run;
+    // Its key stays taken while the user does not draw (ActionSpec::alwaysLive).
+    bool alwaysLive = false;
 };
 
 }  // namespace sv

@@ -22,6 +22,12 @@ struct ActionSpec {
     std::optional<Tool> tool;
     // A tool's button symbol on the toolbar: an icon of resources/icons/.
     std::string_view icon;
+    // Whether its key stays taken while the user does not draw (cursor mode, ink hidden). Every
+    // other key is taken only while the user draws, so that the applications keep their own
+    // Ctrl+Shift shortcuts (copy in a terminal, redo, a new tab) the rest of the time. Only the
+    // keys that bring drawing back need to be there: the tools', the draw/cursor switch and
+    // showing the ink.
+    bool alwaysLive = false;
 };
 
 // Every action in table order: the order of the settings window, the tray's problem list and

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
+#include <set>
 
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
@@ -182,6 +183,42 @@ TEST_F(Controller, HotkeysAreNumberedDenselyInTableOrder) {
     // Registered again: still one registration per shortcut.
     controller->setHotkeys(controller->settings().hotkeys);
     EXPECT_EQ(hotkeys->active.size(), 17u);
+}
+
+// Outside drawing the applications keep their Ctrl+Shift keys: only those that bring drawing
+// back stay taken, unless the desktop owns the keys (it cannot take them back and forth).
+TEST_F(Controller, OnlyTheKeysThatBringDrawingBackStayTakenOutsideDrawing) {
+    const auto taken = [this] {
+        std::set<std::string> ids;
+        for (const auto& [handle, r] : hotkeys->active)
+            ids.insert(r.purpose.id);
+        return ids;
+    };
+    const std::set<std::string> alwaysLive{"pen",        "highlighter",  "eraser", "rubout",
+                                           "line",       "box",          "oval",   "arrow",
+                                           "toggleDraw", "toggleOverlay"};
+    started();
+    EXPECT_EQ(taken().size(), 17u);
+    ASSERT_TRUE(controller->perform("cursor"));
+    EXPECT_EQ(taken(), alwaysLive);
+    ASSERT_TRUE(controller->perform("box"));  // a tool key brings drawing back
+    EXPECT_EQ(taken().size(), 17u);
+    ASSERT_TRUE(controller->perform("toggleOverlay"));  // the ink hidden
+    EXPECT_EQ(taken(), alwaysLive);
+    ASSERT_TRUE(controller->perform("toggleOverlay"));
+    EXPECT_EQ(taken().size(), 17u);
+
+    // Opened and closed in cursor mode, the settings window registers only those again.
+    ASSERT_TRUE(controller->perform("toggleDraw"));
+    controller->openSettings();
+    EXPECT_TRUE(hotkeys->active.empty());
+    controller->settingsWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(taken(), alwaysLive);
+
+    hotkeys->setDesktopTriggers({{"undo", "Ctrl+Shift+Z"}});
+    controller->setHotkeys(controller->settings().hotkeys);
+    EXPECT_EQ(taken().size(), 17u);
 }
 
 TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {

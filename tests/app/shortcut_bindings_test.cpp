@@ -124,5 +124,59 @@ TEST_F(Bindings, GoingAwayReleasesEveryHandle) {
     EXPECT_EQ(hotkeys.active.size(), 3u);
 }
 
+// While the user does not draw, only the keys that bring drawing back stay taken; the others go
+// back to the applications and return with their numbers. A key that stays is never released on
+// the way (it may be the one held down to switch).
+TEST(BindingsWhileNotDrawing, OnlyTheAlwaysLiveKeysStayTaken) {
+    std::vector<std::string> log;
+    test::FakeHotkeyService hotkeys{&log};
+    ShortcutBindings bindings{hotkeys};
+    hotkeys.refuse = {key("Ctrl+Shift+B")};
+    const std::vector<Action> actions{
+        {"pen", "Pen", {}, true},           {"undo", "Undo", {}, false}, {"box", "Box", {}, false},
+        {"toggleDraw", "Switch", {}, true}, {"redo", "Redo", {}, false},
+    };
+    const Settings::HotkeyMap shortcuts{{"pen", "Ctrl+Shift+1"},
+                                        {"undo", "Ctrl+Shift+Z"},
+                                        {"box", "Ctrl+Shift+B"},
+                                        {"toggleDraw", "Ctrl+Shift+Space"},
+                                        {"redo", "Ctrl+Shift+Y"}};
+    const auto registeredIds = [&] {
+        std::set<std::string> ids;
+        for (const auto& [handle, r] : hotkeys.active)
+            ids.insert(r.purpose.id);
+        return ids;
+    };
+    const std::map<std::uint32_t, std::string> drawing{
+        {1, "pen"}, {2, "undo"}, {3, "toggleDraw"}, {4, "redo"}};
+
+    bindings.registerAll(actions, shortcuts);
+    EXPECT_EQ(bindings.idToAction(), drawing);
+    EXPECT_EQ(bindings.failed(), std::vector<std::string>{"Box"});
+
+    log.clear();
+    bindings.setDrawing(false);
+    EXPECT_EQ(registeredIds(), (std::set<std::string>{"pen", "toggleDraw"}));
+    EXPECT_EQ(bindings.idToAction(),
+              (std::map<std::uint32_t, std::string>{{1, "pen"}, {3, "toggleDraw"}}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "unregister"), 2);  // undo and redo only
+    // Known refusals stay listed; a released key is not unavailable.
+    EXPECT_EQ(bindings.failed(), std::vector<std::string>{"Box"});
+    EXPECT_EQ(bindings.unavailable(), std::vector<std::string>{"Box"});
+
+    log.clear();
+    bindings.setDrawing(true);
+    EXPECT_EQ(bindings.idToAction(), drawing);
+    EXPECT_EQ(log, (std::vector<std::string>{"register 2", "register 4"}));
+
+    // Registered anew while not drawing: the others wait with their numbers kept.
+    bindings.setDrawing(false);
+    bindings.registerAll(actions, shortcuts);
+    EXPECT_EQ(registeredIds(), (std::set<std::string>{"pen", "toggleDraw"}));
+    bindings.setDrawing(true);
+    EXPECT_EQ(registeredIds(), (std::set<std::string>{"pen", "undo", "toggleDraw", "redo"}));
+    EXPECT_EQ(bindings.actionFor(2) ? *bindings.actionFor(2) : "", "undo");
+}
+
 }  // namespace
 }  // namespace sv

@@ -105,6 +105,62 @@ TEST_F(InkTest, CursorModeLetsClicksThroughAndThePenShortcutDrawsAgain) {
     EXPECT_TRUE(inkEventually(path({1150, 520}, {1550, 520}, 100), 0));
 }
 
+// A terminal or a browser keeps its Ctrl+Shift keys while the user does not draw: only the keys
+// that bring drawing back stay the program's. Counted by a focused window, as xev would.
+TEST_F(InkTest, CursorModeLeavesTheApplicationsTheirCtrlShiftKeys) {
+    TestWindow window(x(), {1200, 200, 300, 200}, "terminal");
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const xcb_window_t overlay = x().viewableOverlays().front().id;
+    x().ctrlShift(XK_space);
+    ASSERT_TRUE(eventually([&] { return x().inputShapeEmpty(overlay); }))
+        << "still drawing after Ctrl+Shift+Space";
+    x().click(window.centre());
+    ASSERT_TRUE(eventually([&] { return x().inputFocus() == window.id(); }))
+        << "the test window did not get the focus";
+
+    // Which of these presses reach the window: each is followed by Ctrl+Shift+Q, which the
+    // program never takes, so that the window's events up to that one are all it got.
+    const auto reaches = [&](std::uint32_t keysym) {
+        const xcb_keycode_t code = x().keycode(keysym), marker = x().keycode(XK_q);
+        x().ctrlShift(keysym);
+        x().ctrlShift(XK_q);
+        bool got = false;
+        const bool marked = x().waitForEvent([&](const xcb_generic_event_t& e) {
+            if (!window.isKeyPress(e)) return false;
+            const auto detail = reinterpret_cast<const xcb_key_press_event_t&>(e).detail;
+            if (detail == code) got = true;
+            return detail == marker;
+        });
+        EXPECT_TRUE(marked) << "Ctrl+Shift+Q never reached the focused window";
+        return got;
+    };
+    const struct {
+        const char* name;
+        std::uint32_t keysym;
+        bool inCursorMode;  // whether the window gets it there; while drawing none reaches it
+    } keys[] = {
+        {"Ctrl+Shift+C (copy in a terminal)", XK_c, true},
+        {"Ctrl+Shift+T (a new tab)", XK_t, true},
+        {"Ctrl+Shift+Z (redo)", XK_z, true},
+        {"Ctrl+Shift+Y", XK_y, true},
+        {"Ctrl+Shift+Up", XK_Up, true},
+        {"Ctrl+Shift+D (shows or hides the ink)", XK_d, false},
+    };
+    for (const auto& k : keys) {
+        EXPECT_EQ(reaches(k.keysym), k.inCursorMode) << k.name << " in cursor mode";
+        if (k.keysym == XK_d) x().ctrlShift(XK_d);  // the ink back
+    }
+
+    // Drawing again (the box key), the program takes them all; the focus stays where it was.
+    x().ctrlShift(XK_6);
+    ASSERT_TRUE(eventually([&] { return !x().inputShapeEmpty(overlay); }))
+        << "still click-through after Ctrl+Shift+6";
+    for (const auto& k : keys) {
+        if (k.keysym == XK_d) continue;  // hiding the ink would stop drawing
+        EXPECT_FALSE(reaches(k.keysym)) << k.name << " while drawing";
+    }
+}
+
 TEST_F(InkTest, SpaceShortcutTogglesBetweenDrawingAndClickingThrough) {
     ASSERT_NO_FATAL_FAILURE(launch());
     const xcb_window_t overlay = x().viewableOverlays().front().id;
