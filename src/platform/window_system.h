@@ -94,6 +94,11 @@ public:
     // Calls `changed` (from inside event dispatch) whenever the keyboard's layout changes, a
     // switch between the layouts of one keyboard included. Replaces the previous watcher.
     virtual void watchKeyboardLayout(std::function<void()> changed) = 0;
+    // Where key events tell the key's position (on X11, QKeyEvent::nativeScanCode() is the X
+    // keycode): the shortcut key code at a native scan code on the keyboard in use, none for a
+    // key that is none of the shortcut keys. Empty where they do not; the key's symbol must do.
+    using ShortcutKeyAt = std::function<std::optional<std::uint32_t>(std::uint32_t scanCode)>;
+    virtual ShortcutKeyAt shortcutKeyAt() { return {}; }
 
     // Sends queued requests now: with Qt's GLib loop an unflushed restack can wait for the
     // next input event.

@@ -1,38 +1,19 @@
 #include "shortcuts/desktop_bindings.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
+
+#include "shortcuts/key_positions.h"
 
 namespace sv::desktop {
 
 namespace {
 
 // The keysym a key position has on a US layout without Shift: the name desktops bind by.
-// Letters, digits and F-keys are their own names (letters in lower case).
 std::optional<std::string> keysymOf(const Hotkey& hotkey) {
-    const auto name = Hotkey::nameOf(hotkey.keyCode);
-    if (!name) return std::nullopt;
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 21> special{{
-        {"=", "equal"},        {"-", "minus"},
-        {"]", "bracketright"}, {"[", "bracketleft"},
-        {"'", "apostrophe"},   {";", "semicolon"},
-        {"\\", "backslash"},   {",", "comma"},
-        {"/", "slash"},        {".", "period"},
-        {"`", "grave"},        {"Enter", "Return"},
-        {"Space", "space"},    {"Backspace", "BackSpace"},
-        {"PageUp", "Prior"},   {"PageDown", "Next"},
-        {"Tab", "Tab"},        {"Escape", "Escape"},
-        {"Delete", "Delete"},  {"Home", "Home"},
-        {"End", "End"},
-    }};
-    for (const auto& [key, keysym] : special) {
-        if (*name == key) return std::string(keysym);
-    }
-    std::string out(*name);
-    if (out.size() == 1 && out[0] >= 'A' && out[0] <= 'Z')
-        out[0] = static_cast<char>(out[0] - 'A' + 'a');
-    return out;
+    const KeyPosition* key = keyPositionOf(hotkey.keyCode);
+    if (!key) return std::nullopt;
+    return std::string(key->usKeysym);
 }
 
 }  // namespace
@@ -57,23 +38,13 @@ std::string shellWord(std::string_view program) {
 std::optional<std::string> swayKeys(const Hotkey& hotkey) {
     const auto key = keysymOf(hotkey);
     if (!key) return std::nullopt;
-    std::string out;
-    if (hotkey.mods & Hotkey::controlKey) out += "ctrl+";
-    if (hotkey.mods & Hotkey::optionKey) out += "mod1+";
-    if (hotkey.mods & Hotkey::shiftKey) out += "shift+";
-    if (hotkey.mods & Hotkey::cmdKey) out += "mod4+";
-    return out + *key;
+    return modifierPrefix(hotkey.mods, &ModifierKey::sway) + *key;
 }
 
 std::optional<std::string> gnomeAccelerator(const Hotkey& hotkey) {
     const auto key = keysymOf(hotkey);
     if (!key) return std::nullopt;
-    std::string out;
-    if (hotkey.mods & Hotkey::controlKey) out += "<Control>";
-    if (hotkey.mods & Hotkey::optionKey) out += "<Alt>";
-    if (hotkey.mods & Hotkey::shiftKey) out += "<Shift>";
-    if (hotkey.mods & Hotkey::cmdKey) out += "<Super>";
-    return out + *key;
+    return modifierPrefix(hotkey.mods, &ModifierKey::gnome) + *key;
 }
 
 std::vector<std::string> swayLines(const std::vector<Binding>& bindings, std::string_view program) {

@@ -4,24 +4,6 @@
 
 namespace sv {
 
-const std::array<Hotkey::NamedKey, 73> Hotkey::named{{
-    {"A", 0},          {"S", 1},        {"D", 2},          {"F", 3},     {"H", 4},
-    {"G", 5},          {"Z", 6},        {"X", 7},          {"C", 8},     {"V", 9},
-    {"B", 11},         {"Q", 12},       {"W", 13},         {"E", 14},    {"R", 15},
-    {"Y", 16},         {"T", 17},       {"O", 31},         {"U", 32},    {"I", 34},
-    {"P", 35},         {"L", 37},       {"J", 38},         {"K", 40},    {"N", 45},
-    {"M", 46},         {"1", 18},       {"2", 19},         {"3", 20},    {"4", 21},
-    {"6", 22},         {"5", 23},       {"9", 25},         {"7", 26},    {"8", 28},
-    {"0", 29},         {"=", 24},       {"-", 27},         {"]", 30},    {"[", 33},
-    {"'", 39},         {";", 41},       {"\\", 42},        {",", 43},    {"/", 44},
-    {".", 47},         {"`", 50},       {"Enter", 36},     {"Tab", 48},  {"Space", 49},
-    {"Backspace", 51}, {"Escape", 53},  {"Delete", 117},   {"F1", 122},  {"F2", 120},
-    {"F3", 99},        {"F4", 118},     {"F5", 96},        {"F6", 97},   {"F7", 98},
-    {"F8", 100},       {"F9", 101},     {"F10", 109},      {"F11", 103}, {"F12", 111},
-    {"Left", 123},     {"Right", 124},  {"Down", 125},     {"Up", 126},  {"Home", 115},
-    {"End", 119},      {"PageUp", 116}, {"PageDown", 121},
-}};
-
 namespace {
 
 // Length of a white-space character (Unicode space separator or tab) starting at s[i], or 0.
@@ -71,20 +53,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-struct ModifierWords {
-    std::uint32_t bit;
-    std::array<std::string_view, 3> words;
-};
-
-constexpr std::array<ModifierWords, 4> modifierWords{{
-    {Hotkey::controlKey, {"ctrl", "control", ""}},
-    {Hotkey::optionKey, {"alt", "option", "opt"}},
-    {Hotkey::shiftKey, {"shift", "", ""}},
-    {Hotkey::cmdKey, {"cmd", "command", "win"}},
-}};
-
 std::uint32_t modifierBit(std::string_view piece) {
-    for (const auto& m : modifierWords) {
+    for (const ModifierKey& m : modifierKeys) {
         for (std::string_view w : m.words) {
             if (!w.empty() && equalsIgnoringCase(piece, w)) return m.bit;
         }
@@ -131,22 +101,14 @@ std::optional<Hotkey> Hotkey::parse(std::optional<std::string_view> text) {
 }
 
 std::optional<std::string_view> Hotkey::nameOf(std::uint32_t keyCode) {
-    for (const NamedKey& k : named) {
-        if (k.code == keyCode) return k.name;
-    }
+    if (const KeyPosition* p = keyPositionOf(keyCode)) return p->name;
     return std::nullopt;
 }
 
 std::optional<std::string> Hotkey::format(std::uint32_t mods, std::uint32_t keyCode) {
     const auto name = nameOf(keyCode);
     if (!name) return std::nullopt;
-    std::string out;
-    if (mods & controlKey) out += "Ctrl+";
-    if (mods & optionKey) out += "Alt+";
-    if (mods & shiftKey) out += "Shift+";
-    if (mods & cmdKey) out += "Cmd+";
-    out += *name;
-    return out;
+    return modifierPrefix(mods, &ModifierKey::shortcut) + std::string(*name);
 }
 
 std::string Hotkey::shown(std::string_view text, const KeyLabel& label) {

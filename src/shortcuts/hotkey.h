@@ -1,11 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "shortcuts/key_positions.h"
 
 namespace sv {
 
@@ -18,10 +19,7 @@ struct Hotkey {
     static constexpr std::uint32_t cmdKey = 0x100;
     static constexpr std::uint32_t allModifiers = controlKey | optionKey | shiftKey | cmdKey;
 
-    struct NamedKey {
-        std::string_view name;
-        std::uint32_t code;
-    };
+    using NamedKey = KeyPosition;
 
     std::uint32_t mods = 0;
     std::uint32_t keyCode = 0;
@@ -37,7 +35,8 @@ struct Hotkey {
     // None when the key code has no name.
     static std::optional<std::string> format(std::uint32_t mods, std::uint32_t keyCode);
 
-    static const std::array<NamedKey, 73> named;
+    // The keys a shortcut can name: the table of key positions.
+    static constexpr const KeyPositions& named = keyPositions;
 
     // How the keyboard in use labels a key code's position, where that differs from the name
     // in `named` ("Y" for the Z position on a German layout); none keeps the name.

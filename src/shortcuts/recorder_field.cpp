@@ -1,11 +1,10 @@
 #include "shortcuts/recorder_field.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "platform/x11/x11_hotkey_service.h"
+#include "platform/window_system.h"
 #include "shortcuts/hotkey.h"
 
 namespace sv {
@@ -32,8 +31,8 @@ RecorderField::KeyCodeOf& keyCodeSource() {
         // On X11 the key's position decides alone: a key outside the table (the keypad, the
         // extra key of ISO keyboards) must not pass as the main-block key with the same symbol,
         // or the shortcut would be grabbed on a key the user never pressed.
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            return hotkeyKeyCodeForX11Keycode(e.nativeScanCode());
+        if (const auto shortcutKeyAt = WindowSystem::instance().shortcutKeyAt())
+            return shortcutKeyAt(e.nativeScanCode());
         if (e.modifiers() & Qt::KeypadModifier) return std::nullopt;
         return keyCodeForQtKey(e.key());
     };
@@ -77,7 +76,10 @@ std::optional<std::uint32_t> keyCodeForQtKey(int key) {
     } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         name = std::string(1, char('0' + (key - Qt::Key_0)));
     } else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        name = "F" + std::to_string(key - Qt::Key_F1 + 1);
+        // Appended rather than "F" + …, on which GCC 12 warns of overlapping copies
+        // (-Wrestrict) at -O3.
+        name = "F";
+        name += std::to_string(key - Qt::Key_F1 + 1);
     } else {
         for (const auto& [k, n] : names) {
             if (k == key) name = n;

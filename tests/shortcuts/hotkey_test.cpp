@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <string>
+
+#include "shortcuts/key_positions.h"
 
 namespace sv {
 namespace {
@@ -94,19 +98,46 @@ TEST(HotkeyFormat, EveryMaskAndCodeRoundTrips) {
     }
 }
 
-TEST(HotkeyNamed, TableIsUniqueInBothDirections) {
-    std::set<std::string> names;
+// Every way of naming a key finds one position: the shortcut text (in any case), the key code,
+// the XKB name and the US keysym.
+TEST(KeyPositions, EveryColumnIsUnique) {
+    std::set<std::string> names, xkbNames, keysyms, shifted;
     std::set<std::uint32_t> codes;
-    for (const auto& k : Hotkey::named) {
+    for (const KeyPosition& k : keyPositions) {
         std::string lower(k.name);
         for (char& ch : lower)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         names.insert(lower);
         codes.insert(k.code);
+        xkbNames.insert(std::string(k.xkbName));
+        keysyms.insert(std::string(k.usKeysym));
+        if (!k.usShifted.empty()) {
+            EXPECT_TRUE(shifted.insert(std::string(k.usShifted)).second) << k.usShifted;
+        }
+        EXPECT_EQ(keyPositionOf(k.code), &k);
+        EXPECT_EQ(keyPositionWithXkbName(k.xkbName), &k);
     }
-    EXPECT_EQ(Hotkey::named.size(), 73u);
-    EXPECT_EQ(names.size(), 73u);
+    EXPECT_EQ(&Hotkey::named, &keyPositions);
+    EXPECT_EQ(keyPositions.size(), 73u);
+    for (const auto* column : {&names, &xkbNames, &keysyms})
+        EXPECT_EQ(column->size(), 73u);
     EXPECT_EQ(codes.size(), 73u);
+}
+
+TEST(ModifierKeys, EachNotationWritesThemInOneOrder) {
+    std::uint32_t bits = 0;
+    for (const ModifierKey& m : modifierKeys) {
+        EXPECT_EQ(bits & m.bit, 0u);
+        bits |= m.bit;
+    }
+    EXPECT_EQ(bits, Hotkey::allModifiers);
+    const std::uint32_t all = Hotkey::allModifiers;
+    EXPECT_EQ(modifierPrefix(all, &ModifierKey::shortcut), "Ctrl+Alt+Shift+Cmd+");
+    EXPECT_EQ(modifierPrefix(all, &ModifierKey::sway), "ctrl+mod1+shift+mod4+");
+    EXPECT_EQ(modifierPrefix(all, &ModifierKey::gnome), "<Control><Alt><Shift><Super>");
+    EXPECT_EQ(modifierPrefix(all, &ModifierKey::xdg), "CTRL+ALT+SHIFT+LOGO+");
+    EXPECT_EQ(modifierPrefix(shift | cmd, &ModifierKey::gnome), "<Shift><Super>");
+    EXPECT_EQ(modifierPrefix(0, &ModifierKey::shortcut), "");
 }
 
 }  // namespace

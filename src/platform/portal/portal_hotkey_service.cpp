@@ -10,7 +10,8 @@
 #include <QUuid>
 #include <iostream>
 
-#include "platform/x11/xkb_key_names.h"
+#include "platform/portal/portal_request.h"
+#include "platform/portal/xdg_trigger.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ namespace sv {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
+using portal::kService;
+using portal::ResponseWatch;
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 // A held key repeats as Activated alone, or as Deactivated and Activated at once: a key let
 // go and pressed again within this is the desktop's key repeat, not a person. Some desktops
@@ -65,113 +66,13 @@ void registerTypes() {
     (void)once;
 }
 
-// The object paths of requests and sessions carry the caller's unique name: ":1.42" → "1_42".
-QString senderPart(const QDBusConnection& bus) {
-    QString name = bus.baseService();
-    if (name.startsWith(QLatin1Char(':'))) name.remove(0, 1);
-    return name.replace(QLatin1Char('.'), QLatin1Char('_'));
-}
-
 std::string seconds(std::chrono::milliseconds t) {
     const auto ms = t.count();
     if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
     return std::to_string(ms) + " ms";
 }
 
-// Receives one Request's Response and forgets itself.
-class ResponseWatch : public QObject {
-    Q_OBJECT
-public:
-    using Done = std::function<void(unsigned, const QVariantMap&, const QString&)>;
-    ResponseWatch(QDBusConnection bus, QString path, Done done, QObject* parent)
-        : QObject(parent), bus_(std::move(bus)), done_(std::move(done)) {
-        watch(path);
-    }
-    ~ResponseWatch() override { unwatch(); }
-
-    // The portal may answer at another path than the one predicted from the token.
-    void watch(const QString& path) {
-        if (path == path_) return;
-        unwatch();
-        path_ = path;
-        bus_.connect(kService, path_, kRequest, QStringLiteral("Response"), this,
-                     SLOT(response(uint, QVariantMap)));
-    }
-    void finish(unsigned code, const QVariantMap& results, const QString& error) {
-        if (!done_) return;
-        const Done done = std::move(done_);
-        done_ = nullptr;
-        unwatch();
-        deleteLater();
-        done(code, results, error);
-    }
-
-public slots:
-    void response(uint code, const QVariantMap& results) { finish(code, results, {}); }
-
-private:
-    void unwatch() {
-        if (path_.isEmpty()) return;
-        bus_.disconnect(kService, path_, kRequest, QStringLiteral("Response"), this,
-                        SLOT(response(uint, QVariantMap)));
-        path_.clear();
-    }
-
-    QDBusConnection bus_;
-    QString path_;
-    Done done_;
-};
-
 }  // namespace
-
-namespace {
-
-// What Shift makes of a US key that is not a letter: a trigger names the symbol the keys give,
-// and desktops match Ctrl+Shift+1 as Ctrl and "!", Shift spent on the symbol.
-std::optional<std::string_view> usShifted(std::string_view keysym) {
-    static constexpr std::pair<std::string_view, std::string_view> table[] = {
-        {"1", "exclam"},
-        {"2", "at"},
-        {"3", "numbersign"},
-        {"4", "dollar"},
-        {"5", "percent"},
-        {"6", "asciicircum"},
-        {"7", "ampersand"},
-        {"8", "asterisk"},
-        {"9", "parenleft"},
-        {"0", "parenright"},
-        {"minus", "underscore"},
-        {"equal", "plus"},
-        {"bracketleft", "braceleft"},
-        {"bracketright", "braceright"},
-        {"backslash", "bar"},
-        {"semicolon", "colon"},
-        {"apostrophe", "quotedbl"},
-        {"grave", "asciitilde"},
-        {"comma", "less"},
-        {"period", "greater"},
-        {"slash", "question"},
-    };
-    for (const auto& [plain, shifted] : table) {
-        if (plain == keysym) return shifted;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> xdgTrigger(const Hotkey& hotkey) {
-    const auto key = usKeysymNameForKeyCode(hotkey.keyCode);
-    if (!key) return std::nullopt;
-    const bool shift = (hotkey.mods & Hotkey::shiftKey) != 0;
-    const auto shifted = shift ? usShifted(*key) : std::nullopt;
-    std::string out;
-    if (hotkey.mods & Hotkey::controlKey) out += "CTRL+";
-    if (hotkey.mods & Hotkey::optionKey) out += "ALT+";
-    if (shift && !shifted) out += "SHIFT+";
-    if (hotkey.mods & Hotkey::cmdKey) out += "LOGO+";
-    return out + std::string(shifted.value_or(*key));
-}
 
 PortalHotkeyService::PortalHotkeyService(QDBusConnection bus, Fallback fallback, std::string why,
                                          Timeouts timeouts, Report report)
@@ -311,10 +212,7 @@ void PortalHotkeyService::call(
     const QString token = newToken();
     options.insert(QStringLiteral("handle_token"), token);
     // Listen before calling: the answer may come before the call's reply.
-    auto* watch = new ResponseWatch(bus_,
-                                    QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                                        .arg(senderPart(bus_), token),
-                                    std::move(done), this);
+    auto* watch = new ResponseWatch(bus_, portal::requestPath(bus_, token), std::move(done), this);
     QTimer::singleShot(timeout, watch, [watch, timeout] {
         watch->finish(2, {}, QString::fromStdString("no answer within " + seconds(timeout)));
     });
@@ -521,5 +419,3 @@ void PortalHotkeyService::onShortcutsChanged(const QDBusMessage& message) {
 }
 
 }  // namespace sv
-
-#include "portal_hotkey_service.moc"

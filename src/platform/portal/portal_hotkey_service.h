@@ -17,12 +17,6 @@ class QDBusMessage;
 
 namespace sv {
 
-// The combination in the freedesktop shortcuts notation the GlobalShortcuts portal takes as a
-// preferred trigger: "CTRL+SHIFT+d", the key named by the keysym its position gives on a US
-// layout; with Shift on a key that is not a letter, the shifted symbol ("CTRL+exclam" for
-// Ctrl+Shift+1). None for a key without one.
-std::optional<std::string> xdgTrigger(const Hotkey& hotkey);
-
 // Global shortcuts owned by the desktop through its GlobalShortcuts portal: one session, every
 // registration bound together at the end of the event that made it, and presses reported as
 // `pressed` like any back end's. The desktop decides the keys; what it bound is in

@@ -17,8 +17,8 @@
 
 #include "platform/x11/xcb_util.h"
 #include "platform/x11/xcb_xkb.h"
-#include "platform/x11/xkb_key_names.h"
 #include "platform/x11/xkb_keymap.h"
+#include "shortcuts/key_positions.h"
 
 namespace sv {
 
@@ -420,10 +420,10 @@ std::optional<std::uint32_t> hotkeyKeyCodeForX11Keycode(std::uint32_t x11Keycode
     const auto keymap = xkb::currentKeymap(c, context.get());
     if (!keymap) return std::nullopt;
     if (const char* name = xkb_keymap_key_get_name(keymap.get(), x11Keycode)) {
-        if (const auto code = keyCodeForXkbName(name)) return code;
+        if (const KeyPosition* position = keyPositionWithXkbName(name)) return position->code;
     }
     // The key may carry another name with one of ours as an alias.
-    for (const Hotkey::NamedKey& key : Hotkey::named) {
+    for (const KeyPosition& key : keyPositions) {
         if (const auto keycode = xkb::keycodeFor(keymap.get(), key.code); keycode == x11Keycode) {
             return key.code;
         }

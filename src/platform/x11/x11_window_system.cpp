@@ -23,6 +23,7 @@
 #include "platform/x11/stacking.h"
 #include "platform/x11/unlisted_panels.h"
 #include "platform/x11/window_hints.h"
+#include "platform/x11/x11_hotkey_service.h"
 #include "platform/x11/xcb_util.h"
 #include "platform/x11/xkb_keymap.h"
 #include "platform/x11/xwayland_press_fix.h"
@@ -167,6 +168,7 @@ public:
     void watchKeyboardLayout(std::function<void()> changed) override {
         keyboardChanged_ = std::move(changed);
     }
+    ShortcutKeyAt shortcutKeyAt() override { return hotkeyKeyCodeForX11Keycode; }
 
     void flush() override { xcb_flush(c_); }
 

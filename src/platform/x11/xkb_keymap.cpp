@@ -7,8 +7,8 @@
 
 #include "platform/x11/xcb_util.h"
 #include "platform/x11/xcb_xkb.h"
-#include "platform/x11/xkb_key_names.h"
 #include "shortcuts/hotkey.h"
+#include "shortcuts/key_positions.h"
 
 namespace sv::xkb {
 
@@ -114,14 +114,12 @@ xkb_layout_index_t currentGroup(xcb_connection_t* c, xkb_keymap* keymap) {
 }
 
 std::optional<xcb_keycode_t> keycodeFor(xkb_keymap* keymap, std::uint32_t keyCode) {
-    const auto name = xkbNameForKeyCode(keyCode);
-    if (!name) return std::nullopt;
-    xkb_keycode_t key = xkb_keymap_key_by_name(keymap, std::string(*name).c_str());
+    const KeyPosition* position = keyPositionOf(keyCode);
+    if (!position) return std::nullopt;
+    xkb_keycode_t key = xkb_keymap_key_by_name(keymap, std::string(position->xkbName).c_str());
     if (key == XKB_KEYCODE_INVALID) {
-        const auto symName = usKeysymNameForKeyCode(keyCode);
         const xkb_keysym_t sym =
-            symName ? xkb_keysym_from_name(std::string(*symName).c_str(), XKB_KEYSYM_NO_FLAGS)
-                    : XKB_KEY_NoSymbol;
+            xkb_keysym_from_name(std::string(position->usKeysym).c_str(), XKB_KEYSYM_NO_FLAGS);
         if (sym == XKB_KEY_NoSymbol) return std::nullopt;
         key = keycodeProducing(keymap, sym).value_or(XKB_KEYCODE_INVALID);
     }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/portal/portal_hotkey_service.h"
+#include "platform/portal/xdg_trigger.h"
 #include "support/fake_hotkey_service.h"
 
 namespace {

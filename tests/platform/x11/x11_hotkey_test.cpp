@@ -45,8 +45,8 @@
 
 #include "platform/window_system.h"
 #include "platform/x11/x11_hotkey_service.h"
-#include "platform/x11/xkb_key_names.h"
 #include "shortcuts/hotkey.h"
+#include "shortcuts/key_positions.h"
 
 namespace sv {
 namespace {
@@ -808,11 +808,11 @@ TEST(XkbKeyNames, EveryShortcutKeyIsTheUsKeyOfItsName) {
         {"Enter", "Return"}, {"Space", "space"},   {"Backspace", "BackSpace"},
         {"PageUp", "Prior"}, {"PageDown", "Next"},
     };
-    for (const Hotkey::NamedKey& k : Hotkey::named) {
+    for (const KeyPosition& k : keyPositions) {
         SCOPED_TRACE(std::string(k.name));
-        const auto xkbName = xkbNameForKeyCode(k.code);
-        ASSERT_TRUE(xkbName);
-        EXPECT_EQ(keyCodeForXkbName(*xkbName), k.code);
+        const KeyPosition* named = keyPositionWithXkbName(k.xkbName);
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->code, k.code);
 
         xkb_keysym_t expected = XKB_KEY_NoSymbol;
         if (k.name.size() == 1) {
@@ -828,21 +828,32 @@ TEST(XkbKeyNames, EveryShortcutKeyIsTheUsKeyOfItsName) {
         }
         ASSERT_NE(expected, XKB_KEY_NoSymbol);
 
-        const xkb_keycode_t key = xkb_keymap_key_by_name(keymap, std::string(*xkbName).c_str());
+        const xkb_keycode_t key = xkb_keymap_key_by_name(keymap, std::string(k.xkbName).c_str());
         ASSERT_NE(key, XKB_KEYCODE_INVALID);
         const xkb_keysym_t* syms = nullptr;
         ASSERT_EQ(xkb_keymap_key_get_syms_by_level(keymap, key, 0, 0, &syms), 1);
         EXPECT_EQ(syms[0], expected);
+        EXPECT_EQ(xkb_keysym_from_name(std::string(k.usKeysym).c_str(), XKB_KEYSYM_NO_FLAGS),
+                  expected);
+
+        // Digits and punctuation give another symbol with Shift, which the table names.
+        const bool symbol = k.name.size() == 1 && !(k.name[0] >= 'A' && k.name[0] <= 'Z');
+        EXPECT_EQ(!k.usShifted.empty(), symbol);
+        if (symbol) {
+            ASSERT_EQ(xkb_keymap_key_get_syms_by_level(keymap, key, 0, 1, &syms), 1);
+            EXPECT_EQ(xkb_keysym_from_name(std::string(k.usShifted).c_str(), XKB_KEYSYM_NO_FLAGS),
+                      syms[0]);
+        }
     }
     xkb_keymap_unref(keymap);
     xkb_context_unref(context);
 }
 
 TEST(XkbKeyNames, UnknownCodesAndNamesHaveNoCounterpart) {
-    EXPECT_EQ(xkbNameForKeyCode(10), std::nullopt);  // the ISO section key is no shortcut key
-    EXPECT_EQ(xkbNameForKeyCode(0xffffffff), std::nullopt);
+    EXPECT_EQ(keyPositionOf(10), nullptr);  // the ISO section key is no shortcut key
+    EXPECT_EQ(keyPositionOf(0xffffffff), nullptr);
     for (const char* name : {"", "LatA", "ac01", "AC01 ", "LCTL", "KP1"}) {
-        EXPECT_EQ(keyCodeForXkbName(name), std::nullopt) << name;
+        EXPECT_EQ(keyPositionWithXkbName(name), nullptr) << name;
     }
 }
 
