@@ -2,9 +2,9 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
-#include <iostream>
 #include <string>
 
+#include "diagnostics/report.h"
 #include "platform/portal/portal_hotkey_service.h"
 #include "platform/session.h"
 #include "platform/x11/x11_hotkey_service.h"
@@ -37,8 +37,7 @@ std::unique_ptr<HotkeyService> createHotkeyService() {
     }
     auto service = platformService();
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        std::cerr << "sketchveil: global shortcuts: X11 key grabs, because this is an X11 "
-                     "session\n";
+        report("global shortcuts: X11 key grabs, because this is an X11 session");
     return service;
 }
 

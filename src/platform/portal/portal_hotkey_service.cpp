@@ -8,8 +8,8 @@
 #include <QDBusPendingReply>
 #include <QTimer>
 #include <QUuid>
-#include <iostream>
 
+#include "diagnostics/report.h"
 #include "platform/portal/portal_request.h"
 #include "platform/portal/xdg_trigger.h"
 
@@ -384,7 +384,7 @@ void PortalHotkeyService::report(const std::string& line) {
     if (report_) {
         report_(line);
     } else {
-        std::cerr << "sketchveil: " << line << '\n';
+        sv::report(line);
     }
 }
 
