@@ -70,8 +70,10 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
 
     auto* scroll = scroll_ = new QScrollArea;
     scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scroll bars only when the rows do not fit: the window makes room for them where the
+    // screen has it (see fullHeight()).
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* list = list_ = new QWidget;
     auto* rowsLayout = new QVBoxLayout(list);
@@ -155,6 +157,25 @@ int SettingsView::preferredWidth() const {
     const int bar = scroll_->verticalScrollBar()->sizeHint().width();
     return std::max(
         {minimumWidth, outer.left() + rows + bar + outer.right(), layout()->minimumSize().width()});
+}
+
+int SettingsView::fullHeight(int width) const {
+    // The layout's height at `width`, counting the rows at their whole height instead of the
+    // scroll area's own size hint (which Qt caps at some lines of text).
+    const QLayout* outer = layout();
+    const int all = outer->hasHeightForWidth() ? outer->totalHeightForWidth(width)
+                                               : outer->totalSizeHint().height();
+    const int scrollHint = outer->itemAt(outer->indexOf(scroll_))->sizeHint().height();
+    const QMargins margins = outer->contentsMargins();
+    const int frame = 2 * scroll_->frameWidth();
+    const int across = width - margins.left() - margins.right() - frame;
+    const QSize least = list_->minimumSizeHint().expandedTo(list_->minimumSize());
+    int rows = least.height();
+    if (list_->hasHeightForWidth())
+        rows = std::max(rows, list_->heightForWidth(std::max(across, least.width())));
+    // Rows wider than the window scroll sideways, with a bar under them.
+    if (least.width() > across) rows += scroll_->horizontalScrollBar()->sizeHint().height();
+    return all - scrollHint + rows + frame;
 }
 
 QLabel* SettingsView::label(const std::string& id) const {

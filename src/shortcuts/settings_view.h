@@ -67,10 +67,14 @@ public:
     std::function<void()> onCancel;
 
     // The window's size: 440 by 640, wider when the font or the language needs it so that every
-    // label fits on one line and every button shows its whole text.
+    // label fits on one line and every button shows its whole text, taller when the rows, the
+    // message line and the notes need more (see fullHeight()).
     static constexpr int minimumWidth = 440;
     static constexpr int height = 640;
     int preferredWidth() const;
+    // The height at `width` that shows every row whole without scrolling, besides everything
+    // else that is shown now.
+    int fullHeight(int width) const;
     // The label of an action's row.
     QLabel* label(const std::string& id) const;
 

@@ -30,15 +30,43 @@ SettingsWindow::SettingsWindow(const std::vector<Action>& actions,
 }
 
 void SettingsWindow::fitTo(const QRect& available) {
+    available_ = available;
+    resizeToContent();
+    move(available.center() - QPoint(width() / 2, height() / 2));
+    keepOnScreen();
+}
+
+void SettingsWindow::resizeToContent() {
     // The rows scroll; the title, the messages and the buttons must stay on the screen.
-    const QSize size(std::min(view_->preferredWidth(), available.width() - frameAllowance.width()),
-                     std::min(SettingsView::height, available.height() - frameAllowance.height()));
-    setFixedSize(size.expandedTo(QSize(1, 1)));
-    QPoint origin = available.center() - QPoint(width() / 2, height() / 2);
+    const int width =
+        std::min(view_->preferredWidth(), available_.width() - frameAllowance.width());
+    const int height = std::min(std::max(SettingsView::height, view_->fullHeight(width)),
+                                available_.height() - frameAllowance.height());
+    setFixedSize(QSize(width, height).expandedTo(QSize(1, 1)));
+}
+
+void SettingsWindow::keepOnScreen() {
+    QPoint origin = pos();
+    origin.setY(std::min(origin.y(), available_.bottom() + 1 - height()));
+    origin.setX(std::min(origin.x(), available_.right() + 1 - width()));
     // The title bar above the window stays on the screen too.
-    origin.setY(std::max(origin.y(), available.top() + frameAllowance.height()));
-    origin.setX(std::max(origin.x(), available.left()));
+    origin.setY(std::max(origin.y(), available_.top() + frameAllowance.height()));
+    origin.setX(std::max(origin.x(), available_.left()));
     move(origin);
+}
+
+bool SettingsWindow::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    // A message, a note or a section came or went (or came before the window was shown): the
+    // window takes the room it needs so that no row is hidden while the screen has room.
+    const bool contentMayHaveChanged =
+        event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show;
+    if (contentMayHaveChanged && available_.isValid()) {
+        const QSize before = size();
+        resizeToContent();
+        if (size() != before) keepOnScreen();
+    }
+    return done;
 }
 
 void SettingsWindow::present() {

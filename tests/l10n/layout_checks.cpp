@@ -7,8 +7,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/app_controller.h"
+#include "shortcuts/recorder_field.h"
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
 #include "tips/tip_controller.h"
@@ -49,6 +52,16 @@ void expectSettingsFit(AppController& controller, const QRect& screen) {
             << b->text().toStdString() << " is cut at " << b->width() << " pixels";
     }
     EXPECT_LE(window->width(), screen.width());
+    // The window grows with its texts, never past the screen: the rows scroll there instead.
+    EXPECT_LE(window->height() + SettingsWindow::frameAllowance.height(), screen.height());
+    const QScrollArea* scroll = view->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const int reach = scroll->verticalScrollBar()->maximum() + scroll->viewport()->height();
+    for (const Action& a : controller.actions()) {
+        const QWidget* recorder = view->recorder(a.id);
+        const int bottom = recorder->mapTo(scroll->widget(), QPoint(0, recorder->height())).y();
+        EXPECT_LE(bottom, reach) << a.label << " cannot be scrolled to";
+    }
     window->close();
     QApplication::processEvents();
 }

@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 
 #include "app/app_controller.h"
+#include "shortcuts/desktop_bindings_section.h"
 #include "shortcuts/recorder_field.h"
 #include "shortcuts/settings_view.h"
 #include "support/controller_fixture.h"
@@ -178,6 +181,192 @@ TEST_F(SettingsWindowFlow, FitsTheScreenWithItsButtonsReachable) {
              {view()->resetButton(), view()->cancelButton(), view()->saveButton()}) {
             const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
             EXPECT_TRUE(window->rect().contains(r)) << b->text().toStdString();
+        }
+    }
+}
+
+// The rows of a real window against its scroll area: each row whole in the viewport or brought
+// there by scrolling, the scroll bar shown exactly when something lies beyond the viewport, and
+// the message line and the buttons beside the viewport, never over it.
+class SettingsWindowRows : public SettingsWindowFlow {
+protected:
+    static constexpr QRect largeScreen{0, 0, 1920, 1080};
+    static constexpr QRect smallScreen{0, 0, 400, 300};  // 800x600 at twice the resolution
+
+    SettingsWindow* open(const QRect& available) {
+        opened = available;
+        controller->openSettings();
+        SettingsWindow* window = controller->settingsWindow();
+        window->fitTo(available);
+        window->show();
+        settle();
+        return window;
+    }
+    QScrollArea* area() const { return view()->findChild<QScrollArea*>(); }
+    // The window follows its content, and the scroll bars their range, each on a later turn
+    // of the event loop: turns until a turn changes none of them.
+    void settle() {
+        const auto state = [this] {
+            const QScrollArea* scroll = area();
+            return std::tuple(controller->settingsWindow()->geometry(), scroll->viewport()->size(),
+                              scroll->verticalScrollBar()->isVisible(),
+                              scroll->horizontalScrollBar()->isVisible());
+        };
+        for (int turn = 0; turn < 20; ++turn) {
+            const auto before = state();
+            QApplication::processEvents();
+            if (state() == before) return;
+        }
+        ADD_FAILURE() << "the window keeps changing";
+    }
+    QRect inWindow(const QWidget* w) const {
+        return {w->mapTo(controller->settingsWindow(), QPoint(0, 0)), w->size()};
+    }
+
+    // Returns whether any row needs scrolling to be seen, up or down: only where the window
+    // already takes the screen's whole height.
+    bool expectEveryRowReachable() {
+        SettingsWindow* window = controller->settingsWindow();
+        const QScrollArea* scroll = area();
+        const QScrollBar* down = scroll->verticalScrollBar();
+        const QScrollBar* across = scroll->horizontalScrollBar();
+        const QWidget* viewport = scroll->viewport();
+        const QRect port = inWindow(viewport);
+        EXPECT_TRUE(window->rect().contains(port)) << port.bottom() << " " << window->height();
+        for (const QScrollBar* bar : {down, across})
+            EXPECT_EQ(bar->isVisibleTo(window), bar->maximum() > 0) << "range " << bar->maximum();
+        std::vector<QWidget*> beside{view()->resetButton(), view()->cancelButton(),
+                                     view()->saveButton()};
+        for (QLabel* l : view()->findChildren<QLabel*>()) {
+            if (!view()->message().empty() &&
+                l->text() == QString::fromStdString(view()->message()))
+                beside.push_back(l);
+        }
+        EXPECT_EQ(beside.size(), view()->message().empty() ? 3u : 4u);
+        for (const QWidget* w : beside) {
+            EXPECT_TRUE(window->rect().contains(inWindow(w))) << w->metaObject()->className();
+            EXPECT_FALSE(port.intersects(inWindow(w))) << w->metaObject()->className();
+        }
+        // The stretch of the rows that scrolling can bring into the viewport.
+        const QRect reach(0, 0, across->maximum() + viewport->width(),
+                          down->maximum() + viewport->height());
+        bool scrolls = false;
+        for (const Action& a : controller->actions()) {
+            std::vector<QWidget*> parts{view()->recorder(a.id)};
+            for (QLabel* note : {view()->desktopTrigger(a.id), view()->unavailableNote(a.id)}) {
+                if (note->isVisibleTo(window)) parts.push_back(note);
+            }
+            for (const QWidget* part : parts) {
+                const QRect r(part->mapTo(scroll->widget(), QPoint(0, 0)), part->size());
+                EXPECT_TRUE(reach.contains(r))
+                    << a.id << " at " << r.y() << " of " << reach.height();
+                EXPECT_LE(r.height(), viewport->height()) << a.id;
+                if (r.bottom() >= viewport->height()) scrolls = true;
+            }
+            EXPECT_LE(view()->recorder(a.id)->width(), viewport->width()) << a.id;
+        }
+        if (scrolls) {
+            EXPECT_EQ(window->height(), opened.height() - SettingsWindow::frameAllowance.height());
+        }
+        return scrolls;
+    }
+
+    QRect opened;  // the available area the window was fitted to
+};
+
+TEST_F(SettingsWindowRows, ScrollOnlyWhenTheyDoNotFit) {
+    const QFont original = QApplication::font();
+    const struct {
+        const char* what;
+        QRect available;
+        double font;
+        bool scrolls;
+    } cases[] = {
+        {"1920x1080", largeScreen, 1.0, false},
+        {"1280x720", QRect(1920, 0, 1280, 720), 1.0, false},
+        {"1920x1080 at 2x", QRect(0, 0, 960, 540), 1.0, true},
+        {"800x600 at 2x", smallScreen, 1.0, true},
+        {"1920x1080, larger font", largeScreen, 2.0, false},
+        {"1280x720, larger font", QRect(1920, 0, 1280, 720), 2.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFont font = original;
+        font.setPointSizeF(original.pointSizeF() * c.font);
+        QApplication::setFont(font);
+        open(c.available);
+        EXPECT_EQ(expectEveryRowReachable(), c.scrolls);
+        controller->settingsWindow()->close();
+        QApplication::processEvents();
+    }
+    QApplication::setFont(original);
+}
+
+TEST_F(SettingsWindowRows, AMessageTakesRoomOfItsOwn) {
+    for (const QRect& screen : {largeScreen, smallScreen}) {
+        SCOPED_TRACE(screen.height());
+        const bool small = screen == smallScreen;
+        open(screen);
+        // A conflict, the last row still whole.
+        view()->set("collapse", "Ctrl+Shift+1");
+        settle();
+        ASSERT_FALSE(view()->message().empty());
+        EXPECT_EQ(expectEveryRowReachable(), small);
+        // A key without a modifier, pressed into a recorder.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier);
+        QApplication::sendEvent(view()->recorder("collapse"), &press);
+        settle();
+        ASSERT_EQ(view()->message(), RecorderField::needsModifier);
+        EXPECT_EQ(expectEveryRowReachable(), small);
+        // The message goes again.
+        view()->set("collapse", "Ctrl+Shift+J");
+        settle();
+        ASSERT_TRUE(view()->message().empty());
+        EXPECT_EQ(expectEveryRowReachable(), small);
+        controller->settingsWindow()->close();
+        QApplication::processEvents();
+    }
+}
+
+// The notes a session adds take room of their own; on a large screen the window makes it.
+TEST_F(SettingsWindowRows, NotesAndSectionsLeaveEveryRowReachable) {
+    enum class Extra { desktopOwnsKeys, keysThatDoNotWork, desktopBindings };
+    const struct {
+        const char* what;
+        Extra extra;
+    } cases[] = {
+        {"the desktop owns the keys", Extra::desktopOwnsKeys},
+        {"shortcuts that do not work", Extra::keysThatDoNotWork},
+        {"the desktop's own bindings", Extra::desktopBindings},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(/*start=*/true);
+        if (c.extra == Extra::desktopOwnsKeys) {
+            hotkeys->desktop = std::map<std::string, std::string>{{"pen", "Meta+P"}};
+            hotkeys->configurable = true;
+        } else if (c.extra == Extra::keysThatDoNotWork) {
+            hotkeys->refuse = {*Hotkey::parse("Ctrl+Shift+Z"), *Hotkey::parse("Ctrl+Shift+C")};
+            controller->setHotkeys(controller->settings().hotkeys);
+        }
+        for (const QRect& screen : {largeScreen, smallScreen}) {
+            SCOPED_TRACE(screen.height());
+            open(screen);
+            if (c.extra == Extra::desktopBindings) {
+                view()->addSection(new DesktopBindingsSection(
+                    DesktopBindingsSection::Desktop::configFile,
+                    [] {
+                        return std::vector<desktop::Binding>{{"pen", "Pen", "Ctrl+Shift+1"}};
+                    },
+                    "sketchveil"));
+                settle();
+            }
+            const bool scrolls = expectEveryRowReachable();
+            if (screen == smallScreen) {
+                EXPECT_TRUE(scrolls);
+            }
+            controller->settingsWindow()->close();
+            QApplication::processEvents();
         }
     }
 }
