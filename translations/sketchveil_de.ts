@@ -413,11 +413,6 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
         <translation>Sie wirken in jeder Anwendung, auch wenn die Werkzeugleiste eingeklappt ist.</translation>
     </message>
     <message>
-        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them.</source>
-        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
-        <translation>In dieser Sitzung verwaltet die Arbeitsumgebung diese Tastenkürzel. Hier gesetzte Tasten sind nur Vorschläge: Die Arbeitsumgebung kann eigene Tasten behalten, die unter jeder Aktion stehen. Ihre eigenen Kürzel-Einstellungen ändern sie.</translation>
-    </message>
-    <message>
         <source>Change them in the desktop&apos;s settings…</source>
         <extracomment>Button: opens the desktop&apos;s own dialog for the shortcuts.</extracomment>
         <translation>In den Einstellungen der Arbeitsumgebung ändern …</translation>
@@ -457,6 +452,16 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
         <source>Does not work: %1 %2.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 why it does not work: &quot;is held by another program or has no key on this keyboard&quot; (the rest of a sentence whose subject is the shortcut).</extracomment>
         <translation>Funktioniert nicht: %1 %2.</translation>
+    </message>
+    <message>
+        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them. They work all the time, also in cursor mode.</source>
+        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
+        <translation>In dieser Sitzung verwaltet die Arbeitsumgebung diese Tastenkürzel. Hier gesetzte Tasten sind nur Vorschläge: Die Arbeitsumgebung kann eigene Tasten behalten, die unter jeder Aktion stehen. Ihre eigenen Kürzel-Einstellungen ändern sie. Sie wirken immer, auch im Mauszeiger-Modus.</translation>
+    </message>
+    <message>
+        <source>Outside drawing (cursor mode, ink hidden) only the tool keys, the draw/cursor switch and show/hide ink stay taken.</source>
+        <extracomment>Under the rows: which keys the program takes when. &quot;Cursor mode&quot; lets clicks through to the apps.</extracomment>
+        <translation>Außerhalb des Zeichnens (Mauszeiger-Modus, Zeichnung ausgeblendet) bleiben nur die Werkzeugtasten, der Wechsel Zeichnen / Mauszeiger und Zeichnung anzeigen / ausblenden belegt.</translation>
     </message>
 </context>
 <context>

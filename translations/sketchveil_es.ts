@@ -413,11 +413,6 @@ Los atajos predeterminados se listan en sketchveil(1).
         <translation>Funcionan desde cualquier aplicación, incluso con la barra de herramientas recogida.</translation>
     </message>
     <message>
-        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them.</source>
-        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
-        <translation>En esta sesión el escritorio gestiona estos atajos. Las teclas definidas aquí son solo sugerencias: el escritorio puede mantener sus propias teclas, que se muestran bajo cada acción. Se cambian en su propia configuración de atajos.</translation>
-    </message>
-    <message>
         <source>Change them in the desktop&apos;s settings…</source>
         <extracomment>Button: opens the desktop&apos;s own dialog for the shortcuts.</extracomment>
         <translation>Cambiarlos en la configuración del escritorio…</translation>
@@ -457,6 +452,16 @@ Los atajos predeterminados se listan en sketchveil(1).
         <source>Does not work: %1 %2.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 why it does not work: &quot;is held by another program or has no key on this keyboard&quot; (the rest of a sentence whose subject is the shortcut).</extracomment>
         <translation>No funciona: %1 %2.</translation>
+    </message>
+    <message>
+        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them. They work all the time, also in cursor mode.</source>
+        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
+        <translation>En esta sesión el escritorio gestiona estos atajos. Las teclas definidas aquí son solo sugerencias: el escritorio puede mantener sus propias teclas, que se muestran bajo cada acción. Se cambian en su propia configuración de atajos. Funcionan siempre, también en modo cursor.</translation>
+    </message>
+    <message>
+        <source>Outside drawing (cursor mode, ink hidden) only the tool keys, the draw/cursor switch and show/hide ink stay taken.</source>
+        <extracomment>Under the rows: which keys the program takes when. &quot;Cursor mode&quot; lets clicks through to the apps.</extracomment>
+        <translation>Fuera del dibujo (modo cursor, dibujos ocultos) solo siguen tomadas las teclas de las herramientas, la de alternar dibujo / cursor y la de mostrar / ocultar dibujos.</translation>
     </message>
 </context>
 <context>

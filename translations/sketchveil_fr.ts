@@ -413,11 +413,6 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
         <translation>Ils fonctionnent partout, même barre d’outils repliée.</translation>
     </message>
     <message>
-        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them.</source>
-        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
-        <translation>Dans cette session, le bureau gère ces raccourcis. Les touches définies ici ne sont que des suggestions&#xa0;: le bureau peut garder ses propres touches, indiquées sous chaque action. Ses propres paramètres de raccourcis les changent.</translation>
-    </message>
-    <message>
         <source>Change them in the desktop&apos;s settings…</source>
         <extracomment>Button: opens the desktop&apos;s own dialog for the shortcuts.</extracomment>
         <translation>Les changer dans les paramètres du bureau…</translation>
@@ -457,6 +452,16 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
         <source>Does not work: %1 %2.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 why it does not work: &quot;is held by another program or has no key on this keyboard&quot; (the rest of a sentence whose subject is the shortcut).</extracomment>
         <translation>Ne fonctionne pas&#xa0;: %1 %2.</translation>
+    </message>
+    <message>
+        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them. They work all the time, also in cursor mode.</source>
+        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
+        <translation>Dans cette session, le bureau gère ces raccourcis. Les touches définies ici ne sont que des suggestions&#xa0;: le bureau peut garder ses propres touches, indiquées sous chaque action. Ses propres paramètres de raccourcis les changent. Ils fonctionnent en permanence, même en mode curseur.</translation>
+    </message>
+    <message>
+        <source>Outside drawing (cursor mode, ink hidden) only the tool keys, the draw/cursor switch and show/hide ink stay taken.</source>
+        <extracomment>Under the rows: which keys the program takes when. &quot;Cursor mode&quot; lets clicks through to the apps.</extracomment>
+        <translation>Hors dessin (mode curseur, dessins masqués), seules les touches des outils, la bascule dessin / curseur et afficher / masquer les dessins restent prises.</translation>
     </message>
 </context>
 <context>

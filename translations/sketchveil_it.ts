@@ -413,11 +413,6 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
         <translation>Funzionano da qualsiasi applicazione, anche con la barra degli strumenti ridotta.</translation>
     </message>
     <message>
-        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them.</source>
-        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
-        <translation>In questa sessione il desktop gestisce queste scorciatoie. I tasti impostati qui sono solo suggerimenti: il desktop può tenere tasti propri, mostrati sotto ogni azione. Si cambiano nelle sue impostazioni delle scorciatoie.</translation>
-    </message>
-    <message>
         <source>Change them in the desktop&apos;s settings…</source>
         <extracomment>Button: opens the desktop&apos;s own dialog for the shortcuts.</extracomment>
         <translation>Cambiale nelle impostazioni del desktop…</translation>
@@ -457,6 +452,16 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
         <source>Does not work: %1 %2.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 why it does not work: &quot;is held by another program or has no key on this keyboard&quot; (the rest of a sentence whose subject is the shortcut).</extracomment>
         <translation>Non funziona: %1 %2.</translation>
+    </message>
+    <message>
+        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them. They work all the time, also in cursor mode.</source>
+        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
+        <translation>In questa sessione il desktop gestisce queste scorciatoie. I tasti impostati qui sono solo suggerimenti: il desktop può tenere tasti propri, mostrati sotto ogni azione. Si cambiano nelle sue impostazioni delle scorciatoie. Funzionano sempre, anche in modalità cursore.</translation>
+    </message>
+    <message>
+        <source>Outside drawing (cursor mode, ink hidden) only the tool keys, the draw/cursor switch and show/hide ink stay taken.</source>
+        <extracomment>Under the rows: which keys the program takes when. &quot;Cursor mode&quot; lets clicks through to the apps.</extracomment>
+        <translation>Fuori dal disegno (modalità cursore, disegni nascosti) restano presi solo i tasti degli strumenti, il passaggio disegno / cursore e mostra / nascondi i disegni.</translation>
     </message>
 </context>
 <context>

@@ -411,11 +411,6 @@ Os atalhos padrão estão listados em sketchveil(1).
         <translation>Funcionam em qualquer aplicativo, mesmo com a barra de ferramentas recolhida.</translation>
     </message>
     <message>
-        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them.</source>
-        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
-        <translation>Nesta sessão o ambiente de trabalho controla estes atalhos. As teclas definidas aqui são só sugestões: o ambiente pode manter teclas próprias, mostradas sob cada ação. As configurações de atalhos dele é que as mudam.</translation>
-    </message>
-    <message>
         <source>Change them in the desktop&apos;s settings…</source>
         <extracomment>Button: opens the desktop&apos;s own dialog for the shortcuts.</extracomment>
         <translation>Mudar nas configurações do ambiente…</translation>
@@ -455,6 +450,16 @@ Os atalhos padrão estão listados em sketchveil(1).
         <source>Does not work: %1 %2.</source>
         <extracomment>%1 is a shortcut such as Ctrl+Shift+Z, %2 why it does not work: &quot;is held by another program or has no key on this keyboard&quot; (the rest of a sentence whose subject is the shortcut).</extracomment>
         <translation>Não funciona: %1 %2.</translation>
+    </message>
+    <message>
+        <source>In this session the desktop owns these shortcuts. Keys set here are only suggestions: the desktop may keep keys of its own, shown under each action. Its own shortcut settings change them. They work all the time, also in cursor mode.</source>
+        <extracomment>A Wayland session: the desktop (KDE, GNOME) decides which keys run the shortcuts.</extracomment>
+        <translation>Nesta sessão o ambiente de trabalho controla estes atalhos. As teclas definidas aqui são só sugestões: o ambiente pode manter teclas próprias, mostradas sob cada ação. As configurações de atalhos dele é que as mudam. Eles funcionam sempre, também no modo cursor.</translation>
+    </message>
+    <message>
+        <source>Outside drawing (cursor mode, ink hidden) only the tool keys, the draw/cursor switch and show/hide ink stay taken.</source>
+        <extracomment>Under the rows: which keys the program takes when. &quot;Cursor mode&quot; lets clicks through to the apps.</extracomment>
+        <translation>Fora do desenho (modo cursor, desenhos ocultos) só continuam com o programa as teclas das ferramentas, a de alternar desenho / cursor e a de mostrar / ocultar desenhos.</translation>
     </message>
 </context>
 <context>

@@ -54,7 +54,7 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
     desktopNote_ = new QLabel(
         tr("In this session the desktop owns these shortcuts. Keys set here are only suggestions: "
            "the desktop may keep keys of its own, shown under each action. Its own shortcut "
-           "settings change them."));
+           "settings change them. They work all the time, also in cursor mode."));
     desktopNote_->setFont(fontOfSize(font(), 12));
     desktopNote_->setWordWrap(true);
     desktopNote_->hide();
@@ -113,6 +113,17 @@ SettingsView::SettingsView(const std::vector<Action>& actions, const Settings::H
         rowsLayout->addWidget(problem);
         rows_.push_back({a.id, a.label, label, recorder, clear, desktop, problem});
     }
+    //: Under the rows: which keys the program takes when. "Cursor mode" lets clicks
+    //: through to the apps.
+    liveNote_ = new QLabel(
+        tr("Outside drawing (cursor mode, ink hidden) only the tool keys, the draw/cursor switch "
+           "and show/hide ink stay taken."));
+    liveNote_->setFont(fontOfSize(font(), 12));
+    liveNote_->setForegroundRole(QPalette::PlaceholderText);
+    liveNote_->setWordWrap(true);
+    // With the rows, so that on a short screen it scrolls with them instead of taking their
+    // room.
+    rowsLayout->addWidget(liveNote_);
     rowsLayout->addStretch(1);
     scroll->setWidget(list);
     outer->addWidget(scroll, 1);
@@ -195,6 +206,8 @@ QLabel* SettingsView::desktopTrigger(const std::string& id) const {
 void SettingsView::showDesktopTriggers(const std::map<std::string, std::string>& triggers,
                                        std::function<void()> configure) {
     desktopNote_->show();
+    // The desktop's keys cannot be given back to the apps outside drawing.
+    liveNote_->hide();
     onConfigure_ = std::move(configure);
     configure_->setVisible(static_cast<bool>(onConfigure_));
     for (const Row& r : rows_) {

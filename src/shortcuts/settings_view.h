@@ -47,6 +47,8 @@ public:
     void showDesktopTriggers(const std::map<std::string, std::string>& triggers,
                              std::function<void()> configure);
     QLabel* desktopNote() const { return desktopNote_; }
+    // Which keys are taken when; hidden where the desktop owns the keys.
+    QLabel* liveNote() const { return liveNote_; }
     // The shortcuts that do not work, each with why (by action id): the row says so under its
     // key for as long as it holds the shortcut it had.
     void showUnavailable(const std::map<std::string, std::string>& reasons);
@@ -101,6 +103,7 @@ private:
     Hotkey::KeyLabel keyLabel_;
     QLabel* messageLabel_;
     QLabel* desktopNote_;
+    QLabel* liveNote_;
     QPushButton* configure_;
     std::function<void()> onConfigure_;
     QPushButton* reset_;

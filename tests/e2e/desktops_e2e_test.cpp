@@ -236,8 +236,8 @@ protected:
             << "no settings window after a click on the toolbar's gear";
         client = *w;
         const Rect r = x().rootGeometry(client);
-        // 440 wide, or wider when a label needs it.
-        ASSERT_TRUE(r.w >= 440 && r.h == 640) << "the settings window is " << toString(r);
+        // 440 by 640, or larger when a label or a note needs it.
+        ASSERT_TRUE(r.w >= 440 && r.h >= 640) << "the settings window is " << toString(r);
     }
 
     // A window's name for messages: its title, or its client's for a window manager's frame.

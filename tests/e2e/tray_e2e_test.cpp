@@ -233,7 +233,7 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
     // The recorders are the white fields of the rows, one per command in table order.
     const Rect client = x().rootGeometry(*window);
     ASSERT_GE(client.w, 440);  // wider when a label needs it
-    ASSERT_EQ(client.h, 640);
+    ASSERT_GE(client.h, 640);  // taller when its notes need it
     std::vector<Rect> fields;
     ASSERT_TRUE(recorderFields(client, fields));
     const Rect penField = fields[1], redoField = fields[10];

@@ -140,7 +140,7 @@ TEST_F(SettingsWindowFlow, OpeningUnregistersClosingRegistersAgain) {
     EXPECT_TRUE(hotkeys->active.empty());
     EXPECT_EQ(controller->settingsWindow()->windowTitle(), "Sketchveil shortcuts");
     EXPECT_GE(controller->settingsWindow()->width(), 440);
-    EXPECT_EQ(controller->settingsWindow()->height(), 640);
+    EXPECT_GE(controller->settingsWindow()->height(), 640);
 
     SettingsWindow* first = controller->settingsWindow();
     controller->openSettings();  // while open: the same window
@@ -158,7 +158,7 @@ TEST_F(SettingsWindowFlow, FitsTheScreenWithItsButtonsReachable) {
     controller->openSettings();
     SettingsWindow* window = controller->settingsWindow();
     ASSERT_TRUE(window);
-    const int usualWidth = window->width();
+    const int usualWidth = window->width(), usualHeight = window->height();
     const struct {
         const char* what;
         QRect available;
@@ -175,7 +175,7 @@ TEST_F(SettingsWindowFlow, FitsTheScreenWithItsButtonsReachable) {
         const QRect outer =
             window->geometry().adjusted(0, -SettingsWindow::frameAllowance.height(), 0, 0);
         EXPECT_TRUE(c.available.contains(outer)) << outer.y() << " " << outer.height();
-        EXPECT_LE(window->height(), 640);
+        EXPECT_LE(window->height(), usualHeight);
         EXPECT_LE(window->width(), usualWidth);
         for (QPushButton* b :
              {view()->resetButton(), view()->cancelButton(), view()->saveButton()}) {
@@ -498,6 +498,8 @@ TEST_F(SettingsWindowFlow, WhereTheDesktopOwnsTheKeysEachRowShowsItsKeyAndItsDia
     // An X11 session: nothing about the desktop.
     controller->openSettings();
     EXPECT_TRUE(view()->desktopNote()->isHidden());
+    // Our own grabs: which keys are taken when.
+    EXPECT_FALSE(view()->liveNote()->isHidden());
     EXPECT_TRUE(view()->desktopTrigger("pen")->isHidden());
     controller->settingsWindow()->close();
     QApplication::processEvents();
@@ -505,6 +507,7 @@ TEST_F(SettingsWindowFlow, WhereTheDesktopOwnsTheKeysEachRowShowsItsKeyAndItsDia
     hotkeys->desktop = std::map<std::string, std::string>{{"pen", "Meta+P"}, {"undo", ""}};
     controller->openSettings();
     EXPECT_FALSE(view()->desktopNote()->isHidden());
+    EXPECT_TRUE(view()->liveNote()->isHidden());  // the desktop's keys work all the time
     EXPECT_EQ(view()->desktopTrigger("pen")->text(), "The desktop uses: Meta+P");
     EXPECT_EQ(view()->desktopTrigger("undo")->text(), "The desktop uses: no key");
     EXPECT_EQ(view()->desktopTrigger("redo")->text(), "The desktop uses: no key");
