@@ -140,10 +140,10 @@ int runInteractive(const char* programName) {
             break;
         case sv::SingleInstance::Start::shown:
             //: %1 is the display's name (":0").
-            sv::report(local(
-                sv::l10n::translate("sv::Main",
-                                    "already running on display %1; showing its toolbar and ink")
-                    .arg(display)));
+            sv::report(
+                local(sv::l10n::translate(
+                          "sv::Main", "already running on display %1; showing its toolbar and ink")
+                          .arg(display)));
             return 0;
         case sv::SingleInstance::Start::noAnswer:
             // A second program would only fight the first one for the shortcuts.

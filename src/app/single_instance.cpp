@@ -69,7 +69,7 @@ bool isPrivateFolder(const struct stat& st) {
 // A whole-file lock of the open file, not of the process: it goes with the last descriptor,
 // also when the process is killed, and a second descriptor in the same process cannot take it.
 struct flock wholeFile(short type) {
-    struct flock lock{};
+    struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     return lock;
@@ -121,7 +121,7 @@ QString SingleInstance::currentUser() {
 QString SingleInstance::instanceDirectory() {
     const QString uid = QString::number(geteuid());
     const QString runtime = QStringLiteral("/run/user/") + uid;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(QFile::encodeName(runtime).constData(), &st) == 0 && isPrivateFolder(st))
         return runtime;
     // Not the temporary directory of the environment (TMPDIR): every start must find this one.
@@ -129,7 +129,7 @@ QString SingleInstance::instanceDirectory() {
 }
 
 QString SingleInstance::directoryProblem() const {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(QFile::encodeName(directory_).constData(), &st) != 0) {
         if (errno == ENOENT) return {};
         //: %1 is a folder's path, %2 the system's reason.
@@ -190,23 +190,17 @@ SingleInstance::Start SingleInstance::tryBecomePrimary() {
         QThread::msleep(retryPauseMs);
     }
     lockFd_ = fd;
-    listen();
+    if (const QString problem = listen(); !problem.isEmpty()) return runAnyway(problem);
     return Start::primary;
 }
 
-void SingleInstance::listen() {
+QString SingleInstance::listen() {
     // The lock is this process's: whatever has the socket's name was left by an instance that
     // was killed.
     const QByteArray socketPath = QFile::encodeName(serverName());
     if (::unlink(socketPath.constData()) != 0 && errno != ENOENT) {
         //: %1 is a file's path, %2 the system's reason.
-        report(tr("cannot remove the leftover %1 (%2), so a later start cannot find this "
-                  "Sketchveil and would start another one; running anyway. Remove it and start "
-                  "again to fix this")
-                   .arg(serverName(), systemReason(errno))
-                   .toLocal8Bit()
-                   .constData());
-        return;
+        return tr("cannot remove the leftover %1 (%2)").arg(serverName(), systemReason(errno));
     }
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -226,17 +220,13 @@ void SingleInstance::listen() {
             default:
                 break;
         }
-        //: %1 is the path of a local socket, %2 the system's reason.
-        report(tr("cannot listen at %1 (%2), so a later start cannot find this Sketchveil and "
-                  "would start another one; running anyway")
-                   .arg(serverName(), systemReason(error))
-                   .toLocal8Bit()
-                   .constData());
         delete server;
-        return;
+        //: %1 is the path of a local socket, %2 the system's reason.
+        return tr("cannot listen at %1 (%2)").arg(serverName(), systemReason(error));
     }
     server_ = server;
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    return {};
 }
 
 SingleInstance::Asked SingleInstance::askRunningInstance(int waitMs) {
@@ -266,8 +256,8 @@ SingleInstance::Asked SingleInstance::askRunningInstance(int waitMs) {
 }
 
 bool SingleInstance::lockHeldElsewhere() const {
-    const int fd = ::open(QFile::encodeName(lockName()).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd =
+        ::open(QFile::encodeName(lockName()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;  // no instance has ever run here
     struct flock lock = wholeFile(F_WRLCK);
     // When the lock cannot be looked at, an instance may run.

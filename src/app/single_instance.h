@@ -82,7 +82,7 @@ private:
     enum class Asked { shown, retry, noAnswer };
     Asked askRunningInstance(int waitMs);
     bool lockHeldElsewhere() const;
-    void listen();
+    QString listen();  // what went wrong, if anything
     void acceptConnections();
     void serve(QLocalSocket* socket);
     void answer(QLocalSocket* socket, std::string_view text);
