@@ -253,6 +253,16 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
         <extracomment>%1 is the display&apos;s name (&quot;:0&quot;).</extracomment>
         <translation>läuft bereits auf Anzeige %1; seine Werkzeugleiste und Zeichnung werden angezeigt</translation>
     </message>
+    <message>
+        <source>cannot reach a Sketchveil on display %1: %2. Remove %3 and start Sketchveil again to fix this</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %3 is a folder&apos;s path.</extracomment>
+        <translation>Sketchveil auf Bildschirm %1 ist nicht erreichbar: %2. Entfernen Sie %3 und starten Sie Sketchveil neu, um das zu beheben</translation>
+    </message>
+    <message>
+        <source>already running on display %1, but it did not answer within %2 seconds; not starting another</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 a number of seconds.</extracomment>
+        <translation>läuft bereits auf Bildschirm %1, hat aber nicht innerhalb von %2 Sekunden geantwortet; es wird kein zweites gestartet</translation>
+    </message>
 </context>
 <context>
     <name>sv::RecorderField</name>
@@ -511,14 +521,53 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
 <context>
     <name>sv::SingleInstance</name>
     <message>
-        <source>cannot watch for a second start at %1 (%2); running anyway</source>
-        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
-        <translation>kann auf einen zweiten Start bei %1 nicht achten (%2); läuft trotzdem</translation>
+        <source>cannot look into %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>%1 kann nicht gelesen werden (%2)</translation>
     </message>
     <message>
-        <source>%1 belongs to another user; not asking it</source>
-        <extracomment>%1 is the path of a local socket.</extracomment>
-        <translation>%1 gehört einem anderen Benutzer; keine Anfrage dorthin</translation>
+        <source>%1 is not a folder</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>%1 gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>other users can open %1</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>andere Benutzer können %1 öffnen</translation>
+    </message>
+    <message>
+        <source>%1, so a later start cannot find this Sketchveil and would start another one; running anyway. Remove %2 and start again to fix this</source>
+        <extracomment>%1 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %2 is a folder&apos;s path.</extracomment>
+        <translation>%1, daher findet ein späterer Start dieses Sketchveil nicht und würde ein weiteres starten; es läuft trotzdem. Entfernen Sie %2 und starten Sie neu, um das zu beheben</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>der Ordner %1 kann nicht angelegt werden (%2)</translation>
+    </message>
+    <message>
+        <source>cannot open %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>%1 kann nicht geöffnet werden (%2)</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 (%2)</source>
+        <translation>%1 kann nicht gesperrt werden (%2)</translation>
+    </message>
+    <message>
+        <source>cannot remove the leftover %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>die zurückgebliebene Datei %1 kann nicht entfernt werden (%2)</translation>
+    </message>
+    <message>
+        <source>cannot listen at %1 (%2)</source>
+        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
+        <translation>an %1 kann nicht gelauscht werden (%2)</translation>
     </message>
 </context>
 <context>

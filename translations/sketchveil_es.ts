@@ -253,6 +253,16 @@ Los atajos predeterminados se listan en sketchveil(1).
         <extracomment>%1 is the display&apos;s name (&quot;:0&quot;).</extracomment>
         <translation>ya se está ejecutando en la pantalla %1; se muestran su barra de herramientas y sus dibujos</translation>
     </message>
+    <message>
+        <source>cannot reach a Sketchveil on display %1: %2. Remove %3 and start Sketchveil again to fix this</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %3 is a folder&apos;s path.</extracomment>
+        <translation>no se puede contactar con Sketchveil en la pantalla %1: %2. Elimine %3 y vuelva a iniciar Sketchveil para solucionarlo</translation>
+    </message>
+    <message>
+        <source>already running on display %1, but it did not answer within %2 seconds; not starting another</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 a number of seconds.</extracomment>
+        <translation>ya se está ejecutando en la pantalla %1, pero no respondió en %2 segundos; no se inicia otro</translation>
+    </message>
 </context>
 <context>
     <name>sv::RecorderField</name>
@@ -511,14 +521,53 @@ Los atajos predeterminados se listan en sketchveil(1).
 <context>
     <name>sv::SingleInstance</name>
     <message>
-        <source>cannot watch for a second start at %1 (%2); running anyway</source>
-        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
-        <translation>no se puede vigilar un segundo inicio en %1 (%2); se sigue ejecutando</translation>
+        <source>cannot look into %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>no se puede consultar %1 (%2)</translation>
     </message>
     <message>
-        <source>%1 belongs to another user; not asking it</source>
-        <extracomment>%1 is the path of a local socket.</extracomment>
-        <translation>%1 pertenece a otro usuario; no se le pregunta</translation>
+        <source>%1 is not a folder</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>%1 pertenece a otro usuario</translation>
+    </message>
+    <message>
+        <source>other users can open %1</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>otros usuarios pueden abrir %1</translation>
+    </message>
+    <message>
+        <source>%1, so a later start cannot find this Sketchveil and would start another one; running anyway. Remove %2 and start again to fix this</source>
+        <extracomment>%1 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %2 is a folder&apos;s path.</extracomment>
+        <translation>%1, así que un inicio posterior no encontrará este Sketchveil e iniciaría otro; se ejecuta de todos modos. Elimine %2 y vuelva a iniciarlo para solucionarlo</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>no se puede crear la carpeta %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot open %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>no se puede abrir %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 (%2)</source>
+        <translation>no se puede bloquear %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot remove the leftover %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>no se puede eliminar el resto %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot listen at %1 (%2)</source>
+        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
+        <translation>no se puede escuchar en %1 (%2)</translation>
     </message>
 </context>
 <context>

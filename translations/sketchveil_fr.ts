@@ -253,6 +253,16 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
         <extracomment>%1 is the display&apos;s name (&quot;:0&quot;).</extracomment>
         <translation>tourne déjà sur l’affichage %1&#xa0;; affichage de sa barre d’outils et de ses dessins</translation>
     </message>
+    <message>
+        <source>cannot reach a Sketchveil on display %1: %2. Remove %3 and start Sketchveil again to fix this</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %3 is a folder&apos;s path.</extracomment>
+        <translation>impossible de joindre Sketchveil sur l’écran %1&#xa0;: %2. Supprimez %3 et relancez Sketchveil pour corriger cela</translation>
+    </message>
+    <message>
+        <source>already running on display %1, but it did not answer within %2 seconds; not starting another</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 a number of seconds.</extracomment>
+        <translation>déjà lancé sur l’écran %1, mais n’a pas répondu en %2 secondes&#xa0;; aucun autre n’est lancé</translation>
+    </message>
 </context>
 <context>
     <name>sv::RecorderField</name>
@@ -511,14 +521,53 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
 <context>
     <name>sv::SingleInstance</name>
     <message>
-        <source>cannot watch for a second start at %1 (%2); running anyway</source>
-        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
-        <translation>impossible de surveiller un second lancement sur %1 (%2)&#xa0;; exécution malgré tout</translation>
+        <source>cannot look into %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>impossible de consulter %1 (%2)</translation>
     </message>
     <message>
-        <source>%1 belongs to another user; not asking it</source>
-        <extracomment>%1 is the path of a local socket.</extracomment>
-        <translation>%1 appartient à un autre utilisateur&#xa0;; pas de demande</translation>
+        <source>%1 is not a folder</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>%1 appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>other users can open %1</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>d’autres utilisateurs peuvent ouvrir %1</translation>
+    </message>
+    <message>
+        <source>%1, so a later start cannot find this Sketchveil and would start another one; running anyway. Remove %2 and start again to fix this</source>
+        <extracomment>%1 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %2 is a folder&apos;s path.</extracomment>
+        <translation>%1&#xa0;; un lancement ultérieur ne trouvera donc pas ce Sketchveil et en lancerait un autre&#xa0;; il fonctionne quand même. Supprimez %2 et relancez pour corriger cela</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>impossible de créer le dossier %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot open %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>impossible d’ouvrir %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 (%2)</source>
+        <translation>impossible de verrouiller %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot remove the leftover %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>impossible de supprimer le résidu %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot listen at %1 (%2)</source>
+        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
+        <translation>impossible d’écouter sur %1 (%2)</translation>
     </message>
 </context>
 <context>

@@ -253,6 +253,16 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
         <extracomment>%1 is the display&apos;s name (&quot;:0&quot;).</extracomment>
         <translation>già in esecuzione sul display %1; ne mostro la barra degli strumenti e i disegni</translation>
     </message>
+    <message>
+        <source>cannot reach a Sketchveil on display %1: %2. Remove %3 and start Sketchveil again to fix this</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %3 is a folder&apos;s path.</extracomment>
+        <translation>impossibile raggiungere Sketchveil sullo schermo %1: %2. Rimuovi %3 e avvia di nuovo Sketchveil per risolvere</translation>
+    </message>
+    <message>
+        <source>already running on display %1, but it did not answer within %2 seconds; not starting another</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 a number of seconds.</extracomment>
+        <translation>già in esecuzione sullo schermo %1, ma non ha risposto entro %2 secondi; non ne avvio un altro</translation>
+    </message>
 </context>
 <context>
     <name>sv::RecorderField</name>
@@ -511,14 +521,53 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
 <context>
     <name>sv::SingleInstance</name>
     <message>
-        <source>cannot watch for a second start at %1 (%2); running anyway</source>
-        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
-        <translation>impossibile sorvegliare un secondo avvio su %1 (%2); continuo comunque</translation>
+        <source>cannot look into %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>impossibile esaminare %1 (%2)</translation>
     </message>
     <message>
-        <source>%1 belongs to another user; not asking it</source>
-        <extracomment>%1 is the path of a local socket.</extracomment>
-        <translation>%1 appartiene a un altro utente; non lo interrogo</translation>
+        <source>%1 is not a folder</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 non è una cartella</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>%1 appartiene a un altro utente</translation>
+    </message>
+    <message>
+        <source>other users can open %1</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>altri utenti possono aprire %1</translation>
+    </message>
+    <message>
+        <source>%1, so a later start cannot find this Sketchveil and would start another one; running anyway. Remove %2 and start again to fix this</source>
+        <extracomment>%1 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %2 is a folder&apos;s path.</extracomment>
+        <translation>%1, quindi un avvio successivo non troverà questo Sketchveil e ne avvierebbe un altro; in esecuzione comunque. Rimuovi %2 e avvia di nuovo per risolvere</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>impossibile creare la cartella %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot open %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>impossibile aprire %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 (%2)</source>
+        <translation>impossibile bloccare %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot remove the leftover %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>impossibile rimuovere il residuo %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot listen at %1 (%2)</source>
+        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
+        <translation>impossibile restare in ascolto su %1 (%2)</translation>
     </message>
 </context>
 <context>

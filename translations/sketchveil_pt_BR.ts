@@ -251,6 +251,16 @@ Os atalhos padrão estão listados em sketchveil(1).
         <extracomment>%1 is the display&apos;s name (&quot;:0&quot;).</extracomment>
         <translation>já está rodando na tela %1; mostrando a barra de ferramentas e os desenhos dele</translation>
     </message>
+    <message>
+        <source>cannot reach a Sketchveil on display %1: %2. Remove %3 and start Sketchveil again to fix this</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %3 is a folder&apos;s path.</extracomment>
+        <translation>não é possível contatar o Sketchveil na tela %1: %2. Remova %3 e inicie o Sketchveil de novo para corrigir isso</translation>
+    </message>
+    <message>
+        <source>already running on display %1, but it did not answer within %2 seconds; not starting another</source>
+        <extracomment>%1 is the display&apos;s name (&quot;:0&quot;), %2 a number of seconds.</extracomment>
+        <translation>já está em execução na tela %1, mas não respondeu em %2 segundos; outro não será iniciado</translation>
+    </message>
 </context>
 <context>
     <name>sv::RecorderField</name>
@@ -509,14 +519,53 @@ Os atalhos padrão estão listados em sketchveil(1).
 <context>
     <name>sv::SingleInstance</name>
     <message>
-        <source>cannot watch for a second start at %1 (%2); running anyway</source>
-        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
-        <translation>não foi possível vigiar um segundo início em %1 (%2); rodando mesmo assim</translation>
+        <source>cannot look into %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>não é possível consultar %1 (%2)</translation>
     </message>
     <message>
-        <source>%1 belongs to another user; not asking it</source>
-        <extracomment>%1 is the path of a local socket.</extracomment>
-        <translation>%1 pertence a outro usuário; sem perguntar a ele</translation>
+        <source>%1 is not a folder</source>
+        <extracomment>%1 is a path.</extracomment>
+        <translation>%1 não é uma pasta</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>%1 pertence a outro usuário</translation>
+    </message>
+    <message>
+        <source>other users can open %1</source>
+        <extracomment>%1 is a folder&apos;s path.</extracomment>
+        <translation>outros usuários podem abrir %1</translation>
+    </message>
+    <message>
+        <source>%1, so a later start cannot find this Sketchveil and would start another one; running anyway. Remove %2 and start again to fix this</source>
+        <extracomment>%1 says what went wrong (&quot;/tmp/sketchveil-1000 belongs to another user&quot;), %2 is a folder&apos;s path.</extracomment>
+        <translation>%1, então uma inicialização posterior não encontrará este Sketchveil e iniciaria outro; executando mesmo assim. Remova %2 e inicie de novo para corrigir isso</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1 (%2)</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>não é possível criar a pasta %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot open %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>não é possível abrir %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot lock %1 (%2)</source>
+        <translation>não é possível bloquear %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot remove the leftover %1 (%2)</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason.</extracomment>
+        <translation>não é possível remover o resto %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot listen at %1 (%2)</source>
+        <extracomment>%1 is the path of a local socket, %2 the system&apos;s reason.</extracomment>
+        <translation>não é possível escutar em %1 (%2)</translation>
     </message>
 </context>
 <context>

@@ -76,8 +76,17 @@ int runAction(const char* programName, const std::string& id) {
     sv::l10n::install();
     const sv::SingleInstance instance(
         sv::SingleInstance::keyFor(sv::SingleInstance::currentUser(), display));
+    if (const QString problem = instance.directoryProblem(); !problem.isEmpty()) {
+        //: %1 is the display's name (":0"), %2 says what went wrong ("/tmp/sketchveil-1000
+        //: belongs to another user"), %3 is a folder's path.
+        sv::report(local(sv::l10n::translate("sv::Main",
+                                             "cannot reach a Sketchveil on display %1: %2. Remove "
+                                             "%3 and start Sketchveil again to fix this")
+                             .arg(display, problem, sv::SingleInstance::instanceDirectory())));
+        return sv::actionNoInstance;
+    }
 
-    switch (sv::SingleInstance::sendAction(instance.serverName(), id, actionAnswerWaitMs)) {
+    switch (instance.sendAction(id, actionAnswerWaitMs)) {
         case sv::SingleInstance::Sent::done:
             return sv::actionDone;
         case sv::SingleInstance::Sent::noInstance:
@@ -126,13 +135,25 @@ int runInteractive(const char* programName) {
                                 : qEnvironmentVariable("DISPLAY");
     sv::SingleInstance instance(
         sv::SingleInstance::keyFor(sv::SingleInstance::currentUser(), display));
-    if (!instance.tryBecomePrimary()) {
-        //: %1 is the display's name (":0").
-        sv::report(
-            local(sv::l10n::translate("sv::Main",
-                                      "already running on display %1; showing its toolbar and ink")
-                      .arg(display)));
-        return 0;
+    switch (instance.tryBecomePrimary()) {
+        case sv::SingleInstance::Start::primary:
+            break;
+        case sv::SingleInstance::Start::shown:
+            //: %1 is the display's name (":0").
+            sv::report(
+                local(sv::l10n::translate(
+                          "sv::Main", "already running on display %1; showing its toolbar and ink")
+                          .arg(display)));
+            return 0;
+        case sv::SingleInstance::Start::noAnswer:
+            // A second program would only fight the first one for the shortcuts.
+            //: %1 is the display's name (":0"), %2 a number of seconds.
+            sv::report(local(sv::l10n::translate("sv::Main",
+                                                 "already running on display %1, but it did not "
+                                                 "answer within %2 seconds; not starting another")
+                                 .arg(display)
+                                 .arg(sv::SingleInstance::answerWaitMs / 1000)));
+            return sv::actionNoAnswer;
     }
     sv::AppController controller;
     QObject::connect(&instance, &sv::SingleInstance::activated, &controller,

@@ -72,6 +72,8 @@ std::string_view errorWord(Error error) {
             return "unknown-action";
         case Error::incomplete:
             return "incomplete";
+        case Error::busy:
+            return "busy";
     }
     return "malformed";
 }

@@ -18,7 +18,8 @@ constexpr std::size_t maxMessage = 64;
 bool isCommand(std::string_view id);
 
 enum class Kind { show, action };
-enum class Error { tooLong, malformed, unknownAction, incomplete };
+// `busy`: the program serves as many connections as it takes; the client may try again soon.
+enum class Error { tooLong, malformed, unknownAction, incomplete, busy };
 
 struct Reading {
     enum class State { incomplete, request, error };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/remote_command.h"
@@ -67,9 +70,10 @@ public:
         return QString::fromUtf8(process_.readAllStandardOutput()).trimmed();
     }
     void killHard() {
-        ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+        signal(SIGKILL);
         process_.waitForFinished(waitMs);
     }
+    void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
 
 private:
     QProcess process_;
@@ -85,7 +89,7 @@ TEST_F(SingleInstanceTest, LaterStartsFindTheFirstAndAskItToShowItself) {
     SingleInstance first(key, dir.path());
     int activated = 0;
     QObject::connect(&first, &SingleInstance::activated, [&] { ++activated; });
-    ASSERT_TRUE(first.tryBecomePrimary());
+    ASSERT_EQ(first.tryBecomePrimary(), SingleInstance::Start::primary);
     for (int start = 1; start <= 2; ++start) {
         Probe later(dir.path(), key);
         EXPECT_EQ(later.nextLine(), "secondary") << "start " << start;
@@ -98,7 +102,7 @@ TEST_F(SingleInstanceTest, AnInstanceInAnotherProcessIsFoundAndActivated) {
     Probe first(dir.path(), key);
     ASSERT_EQ(first.nextLine(), "primary");
     SingleInstance later(key, dir.path());
-    EXPECT_FALSE(later.tryBecomePrimary());
+    EXPECT_EQ(later.tryBecomePrimary(), SingleInstance::Start::shown);
     EXPECT_EQ(first.nextLine(), "activated");
 }
 
@@ -131,7 +135,7 @@ TEST_F(SingleInstanceTest, LeftoversWithTheSocketsNameDoNotBlockAStart) {
             SingleInstance next(key, dir.path());
             int activated = 0;
             QObject::connect(&next, &SingleInstance::activated, [&] { ++activated; });
-            EXPECT_TRUE(next.tryBecomePrimary());
+            EXPECT_EQ(next.tryBecomePrimary(), SingleInstance::Start::primary);
             // And it serves: a later start finds it.
             Probe later(dir.path(), key);
             EXPECT_EQ(later.nextLine(), "secondary");
@@ -148,12 +152,13 @@ TEST_F(SingleInstanceTest, OtherDisplaysAndUsersHaveInstancesOfTheirOwn) {
          {SingleInstance::keyFor("someone", ":8"), SingleInstance::keyFor("someone", "host:7"),
           SingleInstance::keyFor("someone else", ":7")}) {
         SingleInstance instance(other, dir.path());
-        EXPECT_TRUE(instance.tryBecomePrimary()) << other.toStdString();
+        EXPECT_EQ(instance.tryBecomePrimary(), SingleInstance::Start::primary)
+            << other.toStdString();
     }
     // The first one was asked once, by the start with its own key. A start returns after the
     // running instance has answered, so by now it has printed everything it will.
     SingleInstance same(key, dir.path());
-    EXPECT_FALSE(same.tryBecomePrimary());
+    EXPECT_EQ(same.tryBecomePrimary(), SingleInstance::Start::shown);
     EXPECT_EQ(first.nextLine(), "activated");
     EXPECT_EQ(first.rest(), "");
 }
@@ -165,8 +170,52 @@ TEST_F(SingleInstanceTest, WithoutAUsableDirectoryEveryStartRuns) {
     blocker.close();
     const QString unusable = dir.path() + "/blocker/runtime";
     SingleInstance first(key, unusable), second(key, unusable);
-    EXPECT_TRUE(first.tryBecomePrimary());
-    EXPECT_TRUE(second.tryBecomePrimary());
+    EXPECT_EQ(first.tryBecomePrimary(), SingleInstance::Start::primary);
+    EXPECT_EQ(second.tryBecomePrimary(), SingleInstance::Start::primary);
+}
+
+// A folder that others can use could hold their socket or lock under our names: it is not used,
+// every start runs, and the line says why.
+TEST_F(SingleInstanceTest, AFolderOthersCanUseIsNotUsed) {
+    const struct {
+        const char* name;
+        std::function<bool(const QByteArray&)> spoil;  // false when this user cannot do it
+        const char* says;
+    } cases[] = {
+        {"open to others", [](const QByteArray& d) { return ::chmod(d, 0777) == 0; },
+         "other users can open"},
+        // Only the superuser can give a folder away.
+        {"another user's",
+         [](const QByteArray& d) { return geteuid() == 0 && ::chown(d, 65534, 65534) == 0; },
+         "belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir spoilt;
+        if (!c.spoil(QFile::encodeName(spoilt.path()))) continue;
+        SingleInstance first(key, spoilt.path()), second(key, spoilt.path());
+        EXPECT_TRUE(first.directoryProblem().contains(c.says))
+            << first.directoryProblem().toStdString();
+        EXPECT_EQ(first.tryBecomePrimary(), SingleInstance::Start::primary);
+        EXPECT_EQ(second.tryBecomePrimary(), SingleInstance::Start::primary);
+        EXPECT_FALSE(QFileInfo::exists(first.serverName())) << "it listens in that folder";
+    }
+}
+
+// A running instance that does not answer (stopped, or busy for long) is still the instance: a
+// later start says so and ends without taking its place.
+TEST_F(SingleInstanceTest, AStartWhileTheFirstDoesNotAnswerLeavesItInPlace) {
+    Probe first(dir.path(), key);
+    ASSERT_EQ(first.nextLine(), "primary");
+    first.signal(SIGSTOP);
+    {
+        SingleInstance later(key, dir.path());
+        EXPECT_EQ(later.tryBecomePrimary(), SingleInstance::Start::noAnswer);
+        EXPECT_EQ(later.sendAction("pen", 300), SingleInstance::Sent::noAnswer);
+    }
+    first.signal(SIGCONT);
+    SingleInstance again(key, dir.path());
+    EXPECT_EQ(again.tryBecomePrimary(), SingleInstance::Start::shown);
 }
 
 // A client of the running instance in this same process: it sends bytes and collects the
@@ -197,7 +246,7 @@ private:
 class CommandsFromOutside : public SingleInstanceTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(instance.tryBecomePrimary());
+        ASSERT_EQ(instance.tryBecomePrimary(), SingleInstance::Start::primary);
         instance.setPerform([this](const std::string& id) {
             performed.push_back(id);
             return id != "refused";
@@ -265,6 +314,22 @@ TEST_F(CommandsFromOutside, AClientThatNeverFinishesDoesNotBlockOthers) {
     EXPECT_EQ(performed.size(), 1u);
 }
 
+// As many connections as the instance serves at once, sending nothing: the newest is told the
+// instance is busy, a later start still finds the instance, and the idle ones are let go.
+TEST_F(CommandsFromOutside, IdleConnectionsKeepNoLaterStartOut) {
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < SingleInstance::maxOpenConnections; ++i)
+        idle.push_back(std::make_unique<RawClient>(instance.serverName()));
+    RawClient newest(instance.serverName());
+    EXPECT_EQ(newest.answer(), "error busy\n");
+
+    Probe later(dir.path(), key);
+    EXPECT_EQ(later.nextLine(), "secondary");
+    EXPECT_EQ(shown, 1);
+    for (const auto& client : idle)
+        EXPECT_EQ(client->answer(), "error incomplete\n");
+}
+
 TEST_F(CommandsFromOutside, AnActionThisProgramDoesNotHaveIsRefused) {
     RawClient client(instance.serverName());
     client.send("action show\n");
@@ -278,20 +343,19 @@ TEST_F(CommandsFromOutside, AnActionThisProgramDoesNotHaveIsRefused) {
 // The sending side runs in a process of its own (the instance must serve meanwhile).
 TEST(SendAction, ReportsWhetherSomethingRanAnsweredOrWasThere) {
     QTemporaryDir dir;
-    const QString server = dir.path() + "/instance";
-    EXPECT_EQ(SingleInstance::sendAction(server, "pen", 2000), SingleInstance::Sent::noInstance);
+    const SingleInstance instance(QStringLiteral("instance"), dir.path());
+    EXPECT_EQ(instance.sendAction("pen", 2000), SingleInstance::Sent::noInstance);
 
     // Something listens but never answers.
     QLocalServer silent;
-    ASSERT_TRUE(silent.listen(server));
-    EXPECT_EQ(SingleInstance::sendAction(server, "pen", 300), SingleInstance::Sent::noAnswer);
+    ASSERT_TRUE(silent.listen(instance.serverName()));
+    EXPECT_EQ(instance.sendAction("pen", 300), SingleInstance::Sent::noAnswer);
 }
 
 TEST_F(SingleInstanceTest, AnActionSentToAnInstanceElsewhereRunsThereBeforeItReturns) {
     Probe running(dir.path(), key);
     ASSERT_EQ(running.nextLine(), "primary");
-    const QString server = SingleInstance(key, dir.path()).serverName();
-    EXPECT_EQ(SingleInstance::sendAction(server, "toggleOverlay", 10000),
+    EXPECT_EQ(SingleInstance(key, dir.path()).sendAction("toggleOverlay", 10000),
               SingleInstance::Sent::done);
     EXPECT_EQ(running.nextLine(), "performed toggleOverlay");
 }
@@ -353,16 +417,34 @@ TEST(SingleInstanceKey, EverySpellingOfOneDisplayIsOneKey) {
             << other;
 }
 
-TEST(SingleInstanceDirectory, RuntimeDirectoryUnlessUnsetOrMissing) {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    EXPECT_EQ(SingleInstance::runtimeDirectory(), runtime.path());
-    qputenv("XDG_RUNTIME_DIR", (runtime.path() + "/missing").toLocal8Bit());
-    EXPECT_EQ(SingleInstance::runtimeDirectory(), QDir::tempPath());
-    qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(SingleInstance::runtimeDirectory(), QDir::tempPath());
-    if (!saved.isNull()) qputenv("XDG_RUNTIME_DIR", saved);
+// Starts from a terminal, a key binding or another session see other environments; they must all
+// look in one place.
+TEST(SingleInstanceDirectory, IsTheSameWhateverTheEnvironmentSays) {
+    const QString uid = QString::number(geteuid());
+    const QString found = SingleInstance::instanceDirectory();
+    EXPECT_TRUE(found == "/run/user/" + uid || found == "/tmp/sketchveil-" + uid)
+        << found.toStdString();
+    QTemporaryDir other;
+    const std::pair<const char*, QByteArray> changes[] = {
+        {"XDG_RUNTIME_DIR", other.path().toLocal8Bit()},
+        {"XDG_RUNTIME_DIR", "/nonexistent"},
+        {"XDG_RUNTIME_DIR", {}},
+        {"TMPDIR", other.path().toLocal8Bit()},
+    };
+    for (const auto& [name, value] : changes) {
+        const QByteArray saved = qgetenv(name);
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+        EXPECT_EQ(SingleInstance::instanceDirectory(), found) << name << "=" << value.data();
+        if (saved.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, saved);
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // One program per display: a second start on the same display, however the display is spelled,
 // brings the running program's toolbar and ink back and ends; a program killed outright does
-// not block the next start; another display gets a program of its own. `--action` runs one
-// action in the running program and ends with a status that says how it went.
+// not block the next start; another display gets a program of its own. Whatever the environment
+// of a later start says (another runtime directory or none), and however busy the running program
+// is, there is never a second one. `--action` runs one action in the running program and ends with
+// a status that says how it went.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "e2e_fixture.h"
 
@@ -22,6 +26,44 @@ namespace {
 
 // The toolbar's panel: the vertical bar docked left, or the tucked-away pill.
 constexpr int barWidth = 140, barHeight = 910, pillPanel = 82;
+// The connections the running program serves at once.
+constexpr int servedAtOnce = 16;
+
+// Where the program of `uid` on `display` listens, found as its user would: in the user's own
+// runtime directory when there is one, else in a folder of the user's in /tmp.
+std::string instanceSocket(uid_t uid, const std::string& user, const std::string& display) {
+    const std::string runtime = "/run/user/" + std::to_string(uid);
+    struct stat st {};
+    const bool own = ::lstat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                     st.st_uid == uid && (st.st_mode & 077) == 0;
+    std::string name = display;
+    std::replace(name.begin(), name.end(), ':', '_');
+    return (own ? runtime : "/tmp/sketchveil-" + std::to_string(uid)) + "/sketchveil-" + user +
+           "-" + name;
+}
+
+// A connection to a local socket that sends nothing, as a stuck client of the same user would
+// hold it.
+class IdleConnection {
+public:
+    explicit IdleConnection(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        connected_ =
+            fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~IdleConnection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    IdleConnection(const IdleConnection&) = delete;
+    IdleConnection& operator=(const IdleConnection&) = delete;
+    bool connected() const { return connected_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
 
 class InstanceTest : public SessionTest {
 protected:
@@ -63,6 +105,26 @@ protected:
     static bool exitedWithZero(const std::optional<int>& status) { return exitedWith(status, 0); }
     static bool exitedWith(const std::optional<int>& status, int code) {
         return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+    }
+    std::string socketPath() {
+        return instanceSocket(geteuid(), getpwuid(geteuid())->pw_name, session().display());
+    }
+    std::string alreadyRunning(const std::string& display) {
+        return "sketchveil: already running on display " + display +
+               "; showing its toolbar and ink\n";
+    }
+    // The program's own lines of a log, without what the libraries under it say (Qt notes a
+    // missing runtime directory on its own).
+    static std::string ownLines(const std::string& log) {
+        std::string own;
+        std::size_t from = 0;
+        while (from < log.size()) {
+            const std::size_t end = std::min(log.find('\n', from), log.size());
+            if (log.compare(from, 11, "sketchveil:") == 0)
+                own += log.substr(from, end - from) + '\n';
+            from = end + 1;
+        }
+        return own;
     }
     static std::string outcome(const Ended& e) {
         return "status " + (e.status ? std::to_string(*e.status) : "none (still running)") +
@@ -117,13 +179,8 @@ TEST_F(InstanceTest, StartAfterTheFirstWasKilledComesUp) {
     ::kill(program().pid(), SIGKILL);
     ASSERT_TRUE(program().waitForExit(10s));
     // What the killed program left: the socket a second start would look for.
-    const auto sockets = [&] {
-        int n = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(runtime->path()))
-            n += entry.is_socket() ? 1 : 0;
-        return n;
-    };
-    ASSERT_EQ(sockets(), 1) << "the killed program left no socket to trip over";
+    ASSERT_TRUE(std::filesystem::is_socket(socketPath()))
+        << "the killed program left no socket to trip over at " << socketPath();
     program_.reset();
 
     ASSERT_NO_FATAL_FAILURE(launch({}, {}, runtime));
@@ -215,22 +272,6 @@ TEST_F(InstanceTest, ActionQuitEndsTheProgramWithItsSettingsIntact) {
 // program as it was.
 TEST_F(InstanceTest, ActionErrorsEachHaveTheirStatus) {
     ASSERT_NO_FATAL_FAILURE(launch());
-    // A runtime directory where something has the socket's name, listens, and never answers.
-    TempDir silentRuntime("sketchveil-silent");
-    const passwd* me = getpwuid(geteuid());
-    ASSERT_TRUE(me);
-    std::string name = session().display();
-    name[0] = '_';
-    const std::string socketPath = silentRuntime.path() + "/sketchveil-" + me->pw_name + "-" + name;
-    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(silent, 4), 0);
-    TempDir emptyRuntime("sketchveil-empty");
-
     const struct {
         const char* name;
         std::string id;
@@ -241,10 +282,9 @@ TEST_F(InstanceTest, ActionErrorsEachHaveTheirStatus) {
         {"an unknown id", "paint", {}, 2, "unknown action \"paint\""},
         {"nothing runs on the display",
          "pen",
-         {{"XDG_RUNTIME_DIR", emptyRuntime.path()}},
+         {{"DISPLAY", "nothing-runs-here:0"}},
          3,
          "not running on display"},
-        {"no answer", "pen", {{"XDG_RUNTIME_DIR", silentRuntime.path()}}, 4, "did not answer"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -254,9 +294,87 @@ TEST_F(InstanceTest, ActionErrorsEachHaveTheirStatus) {
         EXPECT_EQ(std::count(e.log.begin(), e.log.end(), '\n'), 1) << e.log;
         EXPECT_FALSE(e.settingsTouched);
     }
-    ::close(silent);
     EXPECT_TRUE(program().running());
     EXPECT_EQ(x().viewableOverlays().size(), 1u) << "a second program came up";
+}
+
+// A start from a terminal or another session may have another runtime directory, or none: it
+// still finds the running program.
+TEST_F(InstanceTest, StartsWithAnotherRuntimeDirectoryFindTheRunningProgram) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    TempDir otherRuntime("sketchveil-other-runtime");
+    const struct {
+        const char* name;
+        EnvChanges env;
+    } rows[] = {
+        {"another runtime directory", {{"XDG_RUNTIME_DIR", otherRuntime.path()}}},
+        {"a runtime directory that is not there",
+         {{"XDG_RUNTIME_DIR", otherRuntime.path() + "/missing"}}},
+        {"no runtime directory", {{"XDG_RUNTIME_DIR", std::nullopt}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Ended second = startAgain({}, r.env);
+        EXPECT_TRUE(exitedWithZero(second.status)) << outcome(second);
+        EXPECT_EQ(ownLines(second.log), alreadyRunning(session().display()));
+        EXPECT_TRUE(action("show", r.env));
+    }
+    EXPECT_EQ(x().viewableOverlays().size(), 1u) << "a second program came up";
+    EXPECT_TRUE(program().running());
+}
+
+// Another process of the same user holds as many connections as the program serves at once,
+// and sends nothing: the program lets them go, and meanwhile neither an action nor a start is
+// locked out, nor does a start become a second program.
+TEST_F(InstanceTest, IdleConnectionsOfAnotherProcessLockNobodyOut) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "an action" : "a start");
+        std::vector<std::unique_ptr<IdleConnection>> idle;
+        for (int i = 0; i < servedAtOnce; ++i) {
+            idle.push_back(std::make_unique<IdleConnection>(socketPath()));
+            ASSERT_TRUE(idle.back()->connected()) << socketPath();
+        }
+        if (round == 1) {
+            EXPECT_TRUE(action("show"));
+        } else {
+            const Ended second = startAgain();
+            EXPECT_TRUE(exitedWithZero(second.status)) << outcome(second);
+            EXPECT_EQ(second.log, alreadyRunning(session().display()));
+        }
+    }
+    EXPECT_EQ(x().viewableOverlays().size(), 1u) << "a second program came up";
+    EXPECT_TRUE(program().running());
+    // And the first program is still the one a further action reaches.
+    EXPECT_TRUE(action("show"));
+}
+
+// A program that does not answer (here stopped) is still running: a later start says so and
+// ends instead of becoming a second program, and once it goes on it is found again.
+TEST_F(InstanceTest, AStartWhileTheProgramDoesNotAnswerSaysSoAndStartsNoSecond) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const pid_t first = program().pid();
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
+    struct Continue {
+        pid_t pid;
+        ~Continue() { ::kill(pid, SIGCONT); }
+    } goOn{first};
+
+    const Ended second = startAgain();
+    EXPECT_TRUE(exitedWith(second.status, 4)) << outcome(second);
+    EXPECT_EQ(second.log, "sketchveil: already running on display " + session().display() +
+                              ", but it did not answer within 5 seconds; not starting another\n");
+    const Ended act = startAgain({"--action", "pen"});
+    EXPECT_TRUE(exitedWith(act.status, 4)) << outcome(act);
+    EXPECT_EQ(act.log, "sketchveil: the Sketchveil on display " + session().display() +
+                           " did not answer within 5 seconds\n");
+    EXPECT_EQ(x().viewableOverlays().size(), 1u) << "a second program came up";
+
+    ASSERT_EQ(::kill(first, SIGCONT), 0);
+    const Ended again = startAgain();
+    EXPECT_TRUE(exitedWithZero(again.status)) << outcome(again);
+    EXPECT_EQ(again.log, alreadyRunning(session().display()));
+    EXPECT_TRUE(program().running());
 }
 
 }  // namespace
