@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!decoded) return 0;
     for (const auto& [id, text] : sv::Settings::defaultHotkeys())
         FUZZ_CHECK(decoded->hotkeys.count(id) == 1);
+    // A toolbar always has colours to offer, and the size is one it offers.
+    FUZZ_CHECK(!decoded->palette.empty());
+    FUZZ_CHECK(decoded->size == sv::Settings::sizes[sv::Settings::nearestSizeStep(decoded->size)]);
 
     const auto encoded = decoded->encode();
     FUZZ_CHECK(encoded);

@@ -314,11 +314,6 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
         <translation>null</translation>
     </message>
     <message>
-        <source>%1 is longer than %2 characters; using the default</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1 ist länger als %2 Zeichen; der Standardwert gilt</translation>
-    </message>
-    <message>
         <source>%1 is too large a number; using the default</source>
         <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
         <translation>%1 ist eine zu große Zahl; der Standardwert gilt</translation>
@@ -327,16 +322,6 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
         <source>a list of texts</source>
         <extracomment>A kind of value in the settings file (a JSON array of strings).</extracomment>
         <translation>eine Liste von Texten</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries that are not texts of at most %3 characters</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1: %2 Einträge ausgelassen, die keine Texte mit höchstens %3 Zeichen sind</translation>
-    </message>
-    <message>
-        <source>%1 has %2 entries; using the first %3</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1 hat %2 Einträge; die ersten %3 gelten</translation>
     </message>
     <message>
         <source>an object of texts</source>
@@ -351,11 +336,6 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
     <message>
         <source>%1: %2 is %3, not a text; using the default</source>
         <translation>%1: %2 ist %3, kein Text; der Standardwert gilt</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries for no action of this version</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1: %2 Einträge ohne Aktion in dieser Version ausgelassen</translation>
     </message>
     <message>
         <source>%1 is %2, not %3; using the default</source>
@@ -396,11 +376,6 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
         <translation>ist keine normale Datei; die Standardwerte gelten</translation>
     </message>
     <message>
-        <source>is %1 bytes, more than the %2 a settings file may have; using the defaults</source>
-        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 and %2 are numbers of bytes.</extracomment>
-        <translation>ist %1 Byte groß, mehr als die %2, die eine Einstellungsdatei haben darf; die Standardwerte gelten</translation>
-    </message>
-    <message>
         <source>cannot be read (%1); using the defaults</source>
         <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 is the system&apos;s reason.</extracomment>
         <translation>kann nicht gelesen werden (%1); die Standardwerte gelten</translation>
@@ -409,6 +384,79 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
         <source>settings file %1: cannot be written; changes last only until the program ends</source>
         <extracomment>Standard error: %1 is the settings file&apos;s path.</extracomment>
         <translation>Einstellungsdatei %1: kann nicht geschrieben werden; Änderungen gelten nur, bis das Programm endet</translation>
+    </message>
+    <message>
+        <source>settings file %1: the program keeps the settings it has; the next change keeps this file as %1.bad</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path. The file was changed while the program runs and cannot be used at all.</extracomment>
+        <translation>Einstellungsdatei %1: das Programm behält seine bisherigen Einstellungen; die nächste Änderung bewahrt diese Datei als %1.bad auf</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is longer than %n characters; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1 ist länger als %n Zeichen; der Standardwert gilt</numerusform>
+            <numerusform>%1 ist länger als %n Zeichen; der Standardwert gilt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not texts of at most %2 characters</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1: %n Eintrag ausgelassen, der kein Text mit höchstens %2 Zeichen ist</numerusform>
+            <numerusform>%1: %n Einträge ausgelassen, die keine Texte mit höchstens %2 Zeichen sind</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not colours such as &quot;#FF3B30&quot;</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>
+            <numerusform>%1: %n Eintrag ausgelassen, der keine Farbe wie &quot;#FF3B30&quot; ist</numerusform>
+            <numerusform>%1: %n Einträge ausgelassen, die keine Farben wie &quot;#FF3B30&quot; sind</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has %n entries; using the first %2</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1 hat %n Eintrag; die ersten %2 gelten</numerusform>
+            <numerusform>%1 hat %n Einträge; die ersten %2 gelten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 holds no colour; using the default colours</source>
+        <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
+        <translation>%1 enthält keine Farbe; die Standardfarben gelten</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not a colour such as &quot;#FF3B30&quot;; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>%1 %2 ist keine Farbe wie &quot;#FF3B30&quot;; der Standardwert gilt</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not one of &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; or &quot;Float&quot;; using %3</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes, %3 the default side. Keep the side names Left, Right, Top, Bottom and Float as they are: the file holds them.</extracomment>
+        <translation>%1 %2 ist keiner der Werte &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; oder &quot;Float&quot;; %3 gilt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries for no action of this version</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1: %n Eintrag ohne Aktion in dieser Version ausgelassen</numerusform>
+            <numerusform>%1: %n Einträge ohne Aktion in dieser Version ausgelassen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>is %n bytes, more than the %1 a settings file may have; using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %n and %1 are numbers of bytes.</extracomment>
+        <translation>
+            <numerusform>ist %n Byte groß, mehr als die %1, die eine Einstellungsdatei haben darf; die Standardwerte gelten</numerusform>
+            <numerusform>ist %n Byte groß, mehr als die %1, die eine Einstellungsdatei haben darf; die Standardwerte gelten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>settings file %1: the unusable file is kept as %2</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path, %2 the path of the copy.</extracomment>
+        <translation>Einstellungsdatei %1: die unbrauchbare Datei ist als %2 aufbewahrt</translation>
     </message>
 </context>
 <context>

@@ -314,11 +314,6 @@ Los atajos predeterminados se listan en sketchveil(1).
         <translation>null</translation>
     </message>
     <message>
-        <source>%1 is longer than %2 characters; using the default</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1 tiene más de %2 caracteres; se usa el valor predeterminado</translation>
-    </message>
-    <message>
         <source>%1 is too large a number; using the default</source>
         <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
         <translation>%1 es un número demasiado grande; se usa el valor predeterminado</translation>
@@ -327,16 +322,6 @@ Los atajos predeterminados se listan en sketchveil(1).
         <source>a list of texts</source>
         <extracomment>A kind of value in the settings file (a JSON array of strings).</extracomment>
         <translation>una lista de textos</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries that are not texts of at most %3 characters</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1: se omitieron %2 entradas que no son textos de %3 caracteres como máximo</translation>
-    </message>
-    <message>
-        <source>%1 has %2 entries; using the first %3</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1 tiene %2 entradas; se usan las primeras %3</translation>
     </message>
     <message>
         <source>an object of texts</source>
@@ -351,11 +336,6 @@ Los atajos predeterminados se listan en sketchveil(1).
     <message>
         <source>%1: %2 is %3, not a text; using the default</source>
         <translation>%1: %2 es %3, no un texto; se usa el valor predeterminado</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries for no action of this version</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1: se omitieron %2 entradas sin acción en esta versión</translation>
     </message>
     <message>
         <source>%1 is %2, not %3; using the default</source>
@@ -396,11 +376,6 @@ Los atajos predeterminados se listan en sketchveil(1).
         <translation>no es un archivo normal; se usan los valores predeterminados</translation>
     </message>
     <message>
-        <source>is %1 bytes, more than the %2 a settings file may have; using the defaults</source>
-        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 and %2 are numbers of bytes.</extracomment>
-        <translation>ocupa %1 bytes, más de los %2 que puede tener un archivo de configuración; se usan los valores predeterminados</translation>
-    </message>
-    <message>
         <source>cannot be read (%1); using the defaults</source>
         <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 is the system&apos;s reason.</extracomment>
         <translation>no se puede leer (%1); se usan los valores predeterminados</translation>
@@ -409,6 +384,79 @@ Los atajos predeterminados se listan en sketchveil(1).
         <source>settings file %1: cannot be written; changes last only until the program ends</source>
         <extracomment>Standard error: %1 is the settings file&apos;s path.</extracomment>
         <translation>archivo de configuración %1: no se puede escribir; los cambios duran solo hasta que termine el programa</translation>
+    </message>
+    <message>
+        <source>settings file %1: the program keeps the settings it has; the next change keeps this file as %1.bad</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path. The file was changed while the program runs and cannot be used at all.</extracomment>
+        <translation>archivo de configuración %1: el programa conserva la configuración que tiene; el próximo cambio guarda este archivo como %1.bad</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is longer than %n characters; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1 tiene más de %n carácter; se usa el valor predeterminado</numerusform>
+            <numerusform>%1 tiene más de %n caracteres; se usa el valor predeterminado</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not texts of at most %2 characters</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1: se omitió %n entrada que no es un texto de %2 caracteres como máximo</numerusform>
+            <numerusform>%1: se omitieron %n entradas que no son textos de %2 caracteres como máximo</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not colours such as &quot;#FF3B30&quot;</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>
+            <numerusform>%1: se omitió %n entrada que no es un color como &quot;#FF3B30&quot;</numerusform>
+            <numerusform>%1: se omitieron %n entradas que no son colores como &quot;#FF3B30&quot;</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has %n entries; using the first %2</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1 tiene %n entrada; se usan las primeras %2</numerusform>
+            <numerusform>%1 tiene %n entradas; se usan las primeras %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 holds no colour; using the default colours</source>
+        <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
+        <translation>%1 no contiene ningún color; se usan los colores predeterminados</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not a colour such as &quot;#FF3B30&quot;; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>%1 %2 no es un color como &quot;#FF3B30&quot;; se usa el valor predeterminado</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not one of &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; or &quot;Float&quot;; using %3</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes, %3 the default side. Keep the side names Left, Right, Top, Bottom and Float as they are: the file holds them.</extracomment>
+        <translation>%1 %2 no es ninguno de &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; o &quot;Float&quot;; se usa %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries for no action of this version</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1: se omitió %n entrada sin acción en esta versión</numerusform>
+            <numerusform>%1: se omitieron %n entradas sin acción en esta versión</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>is %n bytes, more than the %1 a settings file may have; using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %n and %1 are numbers of bytes.</extracomment>
+        <translation>
+            <numerusform>ocupa %n byte, más de los %1 que puede tener un archivo de configuración; se usan los valores predeterminados</numerusform>
+            <numerusform>ocupa %n bytes, más de los %1 que puede tener un archivo de configuración; se usan los valores predeterminados</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>settings file %1: the unusable file is kept as %2</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path, %2 the path of the copy.</extracomment>
+        <translation>archivo de configuración %1: el archivo inutilizable se guarda como %2</translation>
     </message>
 </context>
 <context>

@@ -314,11 +314,6 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
         <translation>null</translation>
     </message>
     <message>
-        <source>%1 is longer than %2 characters; using the default</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1 dépasse %2 caractères&#xa0;; valeur par défaut utilisée</translation>
-    </message>
-    <message>
         <source>%1 is too large a number; using the default</source>
         <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
         <translation>%1 est un nombre trop grand&#xa0;; valeur par défaut utilisée</translation>
@@ -327,16 +322,6 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
         <source>a list of texts</source>
         <extracomment>A kind of value in the settings file (a JSON array of strings).</extracomment>
         <translation>une liste de textes</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries that are not texts of at most %3 characters</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1&#xa0;: %2 entrées ignorées, qui ne sont pas des textes d’au plus %3 caractères</translation>
-    </message>
-    <message>
-        <source>%1 has %2 entries; using the first %3</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1 a %2 entrées&#xa0;; les %3 premières sont utilisées</translation>
     </message>
     <message>
         <source>an object of texts</source>
@@ -351,11 +336,6 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     <message>
         <source>%1: %2 is %3, not a text; using the default</source>
         <translation>%1&#xa0;: %2 est %3, pas un texte&#xa0;; valeur par défaut utilisée</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries for no action of this version</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1&#xa0;: %2 entrées ignorées, sans action dans cette version</translation>
     </message>
     <message>
         <source>%1 is %2, not %3; using the default</source>
@@ -396,11 +376,6 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
         <translation>n’est pas un fichier ordinaire&#xa0;; valeurs par défaut utilisées</translation>
     </message>
     <message>
-        <source>is %1 bytes, more than the %2 a settings file may have; using the defaults</source>
-        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 and %2 are numbers of bytes.</extracomment>
-        <translation>fait %1 octets, plus que les %2 permis pour un fichier de paramètres&#xa0;; valeurs par défaut utilisées</translation>
-    </message>
-    <message>
         <source>cannot be read (%1); using the defaults</source>
         <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 is the system&apos;s reason.</extracomment>
         <translation>illisible (%1)&#xa0;; valeurs par défaut utilisées</translation>
@@ -409,6 +384,79 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
         <source>settings file %1: cannot be written; changes last only until the program ends</source>
         <extracomment>Standard error: %1 is the settings file&apos;s path.</extracomment>
         <translation>fichier de paramètres %1&#xa0;: écriture impossible&#xa0;; les changements durent jusqu’à la fin du programme</translation>
+    </message>
+    <message>
+        <source>settings file %1: the program keeps the settings it has; the next change keeps this file as %1.bad</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path. The file was changed while the program runs and cannot be used at all.</extracomment>
+        <translation>fichier de paramètres %1&#xa0;: le programme garde ses paramètres actuels&#xa0;; la prochaine modification conserve ce fichier sous %1.bad</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is longer than %n characters; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1 dépasse %n caractère&#xa0;; valeur par défaut utilisée</numerusform>
+            <numerusform>%1 dépasse %n caractères&#xa0;; valeur par défaut utilisée</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not texts of at most %2 characters</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1&#xa0;: %n entrée ignorée, qui n’est pas un texte d’au plus %2 caractères</numerusform>
+            <numerusform>%1&#xa0;: %n entrées ignorées, qui ne sont pas des textes d’au plus %2 caractères</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not colours such as &quot;#FF3B30&quot;</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>
+            <numerusform>%1&#xa0;: %n entrée ignorée, qui n’est pas une couleur comme &quot;#FF3B30&quot;</numerusform>
+            <numerusform>%1&#xa0;: %n entrées ignorées, qui ne sont pas des couleurs comme &quot;#FF3B30&quot;</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has %n entries; using the first %2</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1 a %n entrée&#xa0;; les %2 premières sont utilisées</numerusform>
+            <numerusform>%1 a %n entrées&#xa0;; les %2 premières sont utilisées</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 holds no colour; using the default colours</source>
+        <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
+        <translation>%1 ne contient aucune couleur&#xa0;; couleurs par défaut utilisées</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not a colour such as &quot;#FF3B30&quot;; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>%1 %2 n’est pas une couleur comme &quot;#FF3B30&quot;&#xa0;; valeur par défaut utilisée</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not one of &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; or &quot;Float&quot;; using %3</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes, %3 the default side. Keep the side names Left, Right, Top, Bottom and Float as they are: the file holds them.</extracomment>
+        <translation>%1 %2 n’est ni &quot;Left&quot;, ni &quot;Right&quot;, ni &quot;Top&quot;, ni &quot;Bottom&quot;, ni &quot;Float&quot;&#xa0;; %3 est utilisé</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries for no action of this version</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1&#xa0;: %n entrée ignorée, sans action dans cette version</numerusform>
+            <numerusform>%1&#xa0;: %n entrées ignorées, sans action dans cette version</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>is %n bytes, more than the %1 a settings file may have; using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %n and %1 are numbers of bytes.</extracomment>
+        <translation>
+            <numerusform>fait %n octet, plus que les %1 permis pour un fichier de paramètres&#xa0;; valeurs par défaut utilisées</numerusform>
+            <numerusform>fait %n octets, plus que les %1 permis pour un fichier de paramètres&#xa0;; valeurs par défaut utilisées</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>settings file %1: the unusable file is kept as %2</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path, %2 the path of the copy.</extracomment>
+        <translation>fichier de paramètres %1&#xa0;: le fichier inutilisable est conservé sous %2</translation>
     </message>
 </context>
 <context>

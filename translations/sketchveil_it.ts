@@ -314,11 +314,6 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
         <translation>null</translation>
     </message>
     <message>
-        <source>%1 is longer than %2 characters; using the default</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1 supera i %2 caratteri; uso il valore predefinito</translation>
-    </message>
-    <message>
         <source>%1 is too large a number; using the default</source>
         <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
         <translation>%1 è un numero troppo grande; uso il valore predefinito</translation>
@@ -327,16 +322,6 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
         <source>a list of texts</source>
         <extracomment>A kind of value in the settings file (a JSON array of strings).</extracomment>
         <translation>un elenco di testi</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries that are not texts of at most %3 characters</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1: escluse %2 voci che non sono testi di al massimo %3 caratteri</translation>
-    </message>
-    <message>
-        <source>%1 has %2 entries; using the first %3</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1 ha %2 voci; uso le prime %3</translation>
     </message>
     <message>
         <source>an object of texts</source>
@@ -351,11 +336,6 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
     <message>
         <source>%1: %2 is %3, not a text; using the default</source>
         <translation>%1: %2 è %3, non un testo; uso il valore predefinito</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries for no action of this version</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1: escluse %2 voci senza azione in questa versione</translation>
     </message>
     <message>
         <source>%1 is %2, not %3; using the default</source>
@@ -396,11 +376,6 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
         <translation>non è un file normale; uso i valori predefiniti</translation>
     </message>
     <message>
-        <source>is %1 bytes, more than the %2 a settings file may have; using the defaults</source>
-        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 and %2 are numbers of bytes.</extracomment>
-        <translation>è di %1 byte, più dei %2 che un file delle impostazioni può avere; uso i valori predefiniti</translation>
-    </message>
-    <message>
         <source>cannot be read (%1); using the defaults</source>
         <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 is the system&apos;s reason.</extracomment>
         <translation>non si può leggere (%1); uso i valori predefiniti</translation>
@@ -409,6 +384,79 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
         <source>settings file %1: cannot be written; changes last only until the program ends</source>
         <extracomment>Standard error: %1 is the settings file&apos;s path.</extracomment>
         <translation>file delle impostazioni %1: non si può scrivere; le modifiche durano solo fino alla chiusura del programma</translation>
+    </message>
+    <message>
+        <source>settings file %1: the program keeps the settings it has; the next change keeps this file as %1.bad</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path. The file was changed while the program runs and cannot be used at all.</extracomment>
+        <translation>file delle impostazioni %1: il programma mantiene le impostazioni attuali; la prossima modifica conserva questo file come %1.bad</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is longer than %n characters; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1 supera %n carattere; uso il valore predefinito</numerusform>
+            <numerusform>%1 supera i %n caratteri; uso il valore predefinito</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not texts of at most %2 characters</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1: esclusa %n voce che non è un testo di al massimo %2 caratteri</numerusform>
+            <numerusform>%1: escluse %n voci che non sono testi di al massimo %2 caratteri</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not colours such as &quot;#FF3B30&quot;</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>
+            <numerusform>%1: esclusa %n voce che non è un colore come &quot;#FF3B30&quot;</numerusform>
+            <numerusform>%1: escluse %n voci che non sono colori come &quot;#FF3B30&quot;</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has %n entries; using the first %2</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1 ha %n voce; uso le prime %2</numerusform>
+            <numerusform>%1 ha %n voci; uso le prime %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 holds no colour; using the default colours</source>
+        <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
+        <translation>%1 non contiene alcun colore; uso i colori predefiniti</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not a colour such as &quot;#FF3B30&quot;; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>%1 %2 non è un colore come &quot;#FF3B30&quot;; uso il valore predefinito</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not one of &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; or &quot;Float&quot;; using %3</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes, %3 the default side. Keep the side names Left, Right, Top, Bottom and Float as they are: the file holds them.</extracomment>
+        <translation>%1 %2 non è uno tra &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; e &quot;Float&quot;; uso %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries for no action of this version</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1: esclusa %n voce senza azione in questa versione</numerusform>
+            <numerusform>%1: escluse %n voci senza azione in questa versione</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>is %n bytes, more than the %1 a settings file may have; using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %n and %1 are numbers of bytes.</extracomment>
+        <translation>
+            <numerusform>è di %n byte, più dei %1 che un file delle impostazioni può avere; uso i valori predefiniti</numerusform>
+            <numerusform>è di %n byte, più dei %1 che un file delle impostazioni può avere; uso i valori predefiniti</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>settings file %1: the unusable file is kept as %2</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path, %2 the path of the copy.</extracomment>
+        <translation>file delle impostazioni %1: il file inutilizzabile è conservato come %2</translation>
     </message>
 </context>
 <context>

@@ -312,11 +312,6 @@ Os atalhos padrão estão listados em sketchveil(1).
         <translation>null</translation>
     </message>
     <message>
-        <source>%1 is longer than %2 characters; using the default</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1 tem mais de %2 caracteres; usando o padrão</translation>
-    </message>
-    <message>
         <source>%1 is too large a number; using the default</source>
         <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
         <translation>%1 é um número grande demais; usando o padrão</translation>
@@ -325,16 +320,6 @@ Os atalhos padrão estão listados em sketchveil(1).
         <source>a list of texts</source>
         <extracomment>A kind of value in the settings file (a JSON array of strings).</extracomment>
         <translation>uma lista de textos</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries that are not texts of at most %3 characters</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1: %2 entradas ignoradas por não serem textos de no máximo %3 caracteres</translation>
-    </message>
-    <message>
-        <source>%1 has %2 entries; using the first %3</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 and %3 numbers.</extracomment>
-        <translation>%1 tem %2 entradas; usando as primeiras %3</translation>
     </message>
     <message>
         <source>an object of texts</source>
@@ -349,11 +334,6 @@ Os atalhos padrão estão listados em sketchveil(1).
     <message>
         <source>%1: %2 is %3, not a text; using the default</source>
         <translation>%1: %2 é %3, não um texto; usando o padrão</translation>
-    </message>
-    <message>
-        <source>%1: left out %2 entries for no action of this version</source>
-        <extracomment>%1 is a setting&apos;s name in quotes, %2 a number.</extracomment>
-        <translation>%1: %2 entradas ignoradas, sem ação nesta versão</translation>
     </message>
     <message>
         <source>%1 is %2, not %3; using the default</source>
@@ -394,11 +374,6 @@ Os atalhos padrão estão listados em sketchveil(1).
         <translation>não é um arquivo comum; usando os padrões</translation>
     </message>
     <message>
-        <source>is %1 bytes, more than the %2 a settings file may have; using the defaults</source>
-        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 and %2 are numbers of bytes.</extracomment>
-        <translation>tem %1 bytes, mais que os %2 que um arquivo de configurações pode ter; usando os padrões</translation>
-    </message>
-    <message>
         <source>cannot be read (%1); using the defaults</source>
         <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %1 is the system&apos;s reason.</extracomment>
         <translation>não pode ser lido (%1); usando os padrões</translation>
@@ -407,6 +382,79 @@ Os atalhos padrão estão listados em sketchveil(1).
         <source>settings file %1: cannot be written; changes last only until the program ends</source>
         <extracomment>Standard error: %1 is the settings file&apos;s path.</extracomment>
         <translation>arquivo de configurações %1: não pode ser gravado; as mudanças só duram até o programa terminar</translation>
+    </message>
+    <message>
+        <source>settings file %1: the program keeps the settings it has; the next change keeps this file as %1.bad</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path. The file was changed while the program runs and cannot be used at all.</extracomment>
+        <translation>arquivo de configurações %1: o programa mantém as configurações atuais; a próxima mudança guarda este arquivo como %1.bad</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is longer than %n characters; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1 tem mais de %n caractere; usando o padrão</numerusform>
+            <numerusform>%1 tem mais de %n caracteres; usando o padrão</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not texts of at most %2 characters</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1: %n entrada ignorada por não ser um texto de no máximo %2 caracteres</numerusform>
+            <numerusform>%1: %n entradas ignoradas por não serem textos de no máximo %2 caracteres</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries that are not colours such as &quot;#FF3B30&quot;</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>
+            <numerusform>%1: %n entrada ignorada por não ser uma cor como &quot;#FF3B30&quot;</numerusform>
+            <numerusform>%1: %n entradas ignoradas por não serem cores como &quot;#FF3B30&quot;</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has %n entries; using the first %2</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n and %2 numbers.</extracomment>
+        <translation>
+            <numerusform>%1 tem %n entrada; usando as primeiras %2</numerusform>
+            <numerusform>%1 tem %n entradas; usando as primeiras %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 holds no colour; using the default colours</source>
+        <extracomment>%1 is a setting&apos;s name in quotes.</extracomment>
+        <translation>%1 não contém nenhuma cor; usando as cores padrão</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not a colour such as &quot;#FF3B30&quot;; using the default</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes; keep &quot;#FF3B30&quot; as it is.</extracomment>
+        <translation>%1 %2 não é uma cor como &quot;#FF3B30&quot;; usando o padrão</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not one of &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; or &quot;Float&quot;; using %3</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %2 its value in quotes, %3 the default side. Keep the side names Left, Right, Top, Bottom and Float as they are: the file holds them.</extracomment>
+        <translation>%1 %2 não é nenhum de &quot;Left&quot;, &quot;Right&quot;, &quot;Top&quot;, &quot;Bottom&quot; ou &quot;Float&quot;; usando %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: left out %n entries for no action of this version</source>
+        <extracomment>%1 is a setting&apos;s name in quotes, %n a number.</extracomment>
+        <translation>
+            <numerusform>%1: %n entrada ignorada, sem ação nesta versão</numerusform>
+            <numerusform>%1: %n entradas ignoradas, sem ação nesta versão</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>is %n bytes, more than the %1 a settings file may have; using the defaults</source>
+        <extracomment>A problem with the settings file; the line starts with the file&apos;s name. %n and %1 are numbers of bytes.</extracomment>
+        <translation>
+            <numerusform>tem %n byte, mais que os %1 que um arquivo de configurações pode ter; usando os padrões</numerusform>
+            <numerusform>tem %n bytes, mais que os %1 que um arquivo de configurações pode ter; usando os padrões</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>settings file %1: the unusable file is kept as %2</source>
+        <extracomment>Standard error: %1 is the settings file&apos;s path, %2 the path of the copy.</extracomment>
+        <translation>arquivo de configurações %1: o arquivo inutilizável foi guardado como %2</translation>
     </message>
 </context>
 <context>

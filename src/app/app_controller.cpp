@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "app/toolbar_placement.h"
 #include "app/tray_icon.h"
@@ -12,6 +13,7 @@
 #include "shortcuts/action_table.h"
 #include "shortcuts/settings_window.h"
 #include "tips/tip_controller.h"
+#include "toolbar/screen_space.h"
 #include "toolbar/toolbar_panel.h"
 #include "toolbar/toolbar_root.h"
 
@@ -22,6 +24,9 @@ AppController::AppController() : AppController(Dependencies{}) {}
 AppController::AppController(Dependencies deps)
     : settingsFile_(std::move(deps.settingsFile)),
       settings_(settingsFile_.load()),
+      follower_(
+          settingsFile_, [this]() -> const Settings& { return settings_; },
+          [this](const Settings& s) { follow(s); }),
       terminate_(std::move(deps.terminate)),
       model_(new ToolbarModel(this)),
       actions_(bindActions()),
@@ -231,7 +236,31 @@ void AppController::setHotkeys(Settings::HotkeyMap hotkeys) {
 }
 
 void AppController::save() {
-    settingsFile_.save(settings_);
+    follower_.save();
+}
+
+void AppController::follow(const Settings& settings) {
+    const Settings was = std::exchange(settings_, settings);
+    if (settings_.hotkeys != was.hotkeys) shortcuts_.setKeys(settings_.hotkeys);
+    if (!started_) return;  // start() takes the rest from settings_
+    if (settings_.color != was.color) color_ = colorFromHex(settings_.color);
+    if (settings_.size != was.size) size_ = settings_.size;
+    if (toolbar_ && toolbar_->panel()) {
+        const Dock dock = dockFromText(settings_.dockSide).value_or(Dock::left);
+        const bool moved = settings_.floatX != was.floatX || settings_.floatY != was.floatY;
+        if (dock == Dock::floating && (moved || model_->dock() != dock)) {
+            const Rect frame = toolbar_->frame();
+            toolbar_->panel()->move(ScreenSpace::toDownRounded({settings_.floatX, settings_.floatY,
+                                                                frame.width, frame.height})
+                                        .topLeft());
+        }
+        if (isHorizontal(dock) && !model_->horizontal()) toolbar_->centreAtNextFit();
+        // The palette is read by the view at the model's next change.
+        model_->setPalette(settings_.palette);
+        model_->setDock(dock);
+        model_->setCollapsed(settings_.collapsed);
+    }
+    push();
 }
 
 void AppController::runAction(const std::string& id) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/overlay_set.h"
+#include "app/settings_follower.h"
 #include "app/shortcut_session.h"
 #include "ink/color.h"
 #include "ink/tool.h"
@@ -111,11 +112,16 @@ private:
     void setCollapsed(bool collapsed);
     // Hands the state to the overlays and the toolbar.
     void push();
-    // Writes the settings file; a failure leaves the in-memory value as it is.
+    // Writes the settings file over what it holds now; a failure leaves the in-memory value as
+    // it is.
     void save();
+    // Takes in settings someone else wrote to the file, as the start would have: the toolbar,
+    // the ink's colour and size, and the shortcuts. Nothing is saved.
+    void follow(const Settings& settings);
 
     SettingsFile settingsFile_;
     Settings settings_;
+    SettingsFollower follower_;
     std::function<void()> terminate_;
 
     Tool tool_ = Tool::pen;

@@ -22,14 +22,19 @@ constexpr int toolbarPadding = 10;
 const char* const background = "0D0B14";
 
 // Writes the PNG bytes through a temporary file, so a failed write leaves no half file behind.
-bool writePng(const QImage& image, const QString& path) {
+// Empty when written, else why not, as the system said it.
+QString writePng(const QImage& image, const QString& path) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     if (!image.save(&file, "PNG")) {
+        const QString why = file.errorString();
         file.cancelWriting();
-        return false;
+        return why.isEmpty() || file.error() == QFileDevice::NoError
+                   ? QStringLiteral("cannot encode the image")
+                   : why;
     }
-    return file.commit();
+    if (!file.commit()) return file.errorString();
+    return {};
 }
 
 }  // namespace
@@ -38,12 +43,13 @@ int run(const std::string& dirText, std::ostream& out) {
     const QString dir = QString::fromStdString(dirText);
     QDir().mkpath(dir);
     int failures = 0;
+    // "FAIL write NAME: REASON", the reason as the system gives it; scripts match the start.
     auto report = [&](const QImage& image, const char* name) {
         if (image.isNull()) {
             out << "FAIL render " << name << '\n';
             ++failures;
-        } else if (!writePng(image, dir + "/" + name + ".png")) {
-            out << "FAIL write " << name << '\n';
+        } else if (const QString why = writePng(image, dir + "/" + name + ".png"); !why.isEmpty()) {
+            out << "FAIL write " << name << ": " << why.toLocal8Bit().constData() << '\n';
             ++failures;
         } else {
             out << "wrote " << name << '\n';

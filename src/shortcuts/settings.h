@@ -31,7 +31,8 @@ struct Settings {
     static const HotkeyMap& defaultHotkeys();
     static const std::vector<std::string>& defaultPalette();
     static constexpr std::array<double, 6> sizes{3, 5, 8, 11, 16, 24};
-    // Index of the size step nearest to `size`; a tie goes to the earlier, smaller step.
+    // Index of the size step nearest to `size`; a tie goes to the earlier, smaller step, and
+    // anything beyond the ends goes to the end it is beyond.
     static std::size_t nearestSizeStep(double size);
 
     // Bounds on what a file may hold; the toolbar shows every palette entry, and nothing the
@@ -44,8 +45,10 @@ struct Settings {
     // The top level must be an object, else none. Each member is taken when it is usable; a
     // member of the wrong type keeps its default, a palette entry or shortcut of the wrong type
     // is left out, texts longer than maxTextLength are left out, the palette keeps its first
-    // maxPaletteEntries entries, and a size is brought to the nearest offered step. Each such
-    // change adds one line to `problems` naming the member. Null keeps the default; unknown
+    // maxPaletteEntries entries, and a size is brought to the nearest offered step. A colour
+    // that is not hex text ("#FF3B30"), a dock side no toolbar has and a palette left with no
+    // colour keep their defaults. Each such change adds one line to `problems` naming the
+    // member. Null keeps the default; unknown
     // keys are ignored; missing shortcut identifiers gain their defaults while present ones
     // (even empty) stay as they are.
     static std::optional<Settings> decode(const QByteArray& json,
@@ -53,6 +56,11 @@ struct Settings {
 
     // Pretty-printed JSON with every object's keys sorted. None for a non-finite number.
     std::optional<QByteArray> encode() const;
+
+    // `theirs` with every member that `ours` changed from `base` (each shortcut on its own):
+    // what to write over a file someone else changed since the program last read or wrote
+    // `base`, so that neither change is lost.
+    static Settings merged(const Settings& base, const Settings& ours, const Settings& theirs);
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -4,16 +4,28 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cmath>
 
 #include "shortcuts/settings.h"
+#include "toolbar/dock.h"
 
 namespace sv {
 
 // The words for the kinds of value, which fill "%1 is %2, not %3" and the like, go through it too.
 QString translatedProblem(const char* english) {
     return QCoreApplication::translate("sv::SettingsFile", english);
+}
+
+QString translatedProblem(const char* english, const char* englishOne, qsizetype n) {
+    const QString translated =
+        QCoreApplication::translate("sv::SettingsFile", english, nullptr, int(n));
+    // The English text is the source: a translator's plural rules never reach it.
+    const QString count = QString::number(n);
+    if (n == 1 && translated == QString::fromUtf8(english).replace(QLatin1String("%n"), count))
+        return QString::fromUtf8(englishOne).replace(QLatin1String("%n"), count);
+    return translated;
 }
 
 namespace {
@@ -65,12 +77,13 @@ public:
         if (v.isUndefined()) return;
         if (!v.isString()) return wrongType(key, v, typeName(QJsonValue(QString())));
         if (tooLong(v.toString())) {
-            //: %1 is a setting's name in quotes, %2 a number.
-            return note(translatedProblem(
-                            QT_TRANSLATE_NOOP("sv::SettingsFile",
-                                              "%1 is longer than %2 characters; using the default"))
-                            .arg(quoted(key))
-                            .arg(Settings::maxTextLength));
+            //: %1 is a setting's name in quotes, %n a number.
+            return note(translatedProblem(QT_TRANSLATE_N_NOOP(
+                                              "sv::SettingsFile",
+                                              "%1 is longer than %n characters; using the default"),
+                                          "%1 is longer than %n character; using the default",
+                                          qsizetype(Settings::maxTextLength))
+                            .arg(quoted(key)));
         }
         out = v.toString().toStdString();
     }
@@ -97,7 +110,9 @@ public:
         out = v.toBool();
     }
 
-    void textList(const char* key, std::vector<std::string>& out, std::size_t maxEntries) {
+    // A list of colours: entries that are no colour text are left out, and a list left with
+    // none keeps the default, since a toolbar without colours offers no way to choose one.
+    void palette(const char* key, std::vector<std::string>& out, std::size_t maxEntries) {
         const QJsonValue v = value(key);
         if (v.isUndefined()) return;
         //: A kind of value in the settings file (a JSON array of strings).
@@ -106,33 +121,90 @@ public:
         const QJsonArray array = v.toArray();
         std::vector<std::string> list;
         std::size_t leftOut = 0;
+        std::size_t notColours = 0;
         for (const QJsonValue e : array) {
             if (!e.isString() || tooLong(e.toString())) {
                 ++leftOut;
+                continue;
+            }
+            if (!isHexColour(e.toString())) {
+                ++notColours;
                 continue;
             }
             if (list.size() == maxEntries) break;
             list.push_back(e.toString().toStdString());
         }
         if (leftOut > 0) {
-            //: %1 is a setting's name in quotes, %2 and %3 numbers.
+            //: %1 is a setting's name in quotes, %n and %2 numbers.
             note(translatedProblem(
-                     QT_TRANSLATE_NOOP(
+                     QT_TRANSLATE_N_NOOP(
                          "sv::SettingsFile",
-                         "%1: left out %2 entries that are not texts of at most %3 characters"))
+                         "%1: left out %n entries that are not texts of at most %2 characters"),
+                     "%1: left out %n entry that is not a text of at most %2 characters",
+                     qsizetype(leftOut))
                      .arg(quoted(key))
-                     .arg(leftOut)
                      .arg(Settings::maxTextLength));
         }
-        if (list.size() == maxEntries && std::size_t(array.size()) - leftOut > maxEntries) {
-            //: %1 is a setting's name in quotes, %2 and %3 numbers.
-            note(translatedProblem(
-                     QT_TRANSLATE_NOOP("sv::SettingsFile", "%1 has %2 entries; using the first %3"))
+        if (notColours > 0) {
+            //: %1 is a setting's name in quotes, %n a number; keep "#FF3B30" as it is.
+            note(translatedProblem(QT_TRANSLATE_N_NOOP("sv::SettingsFile",
+                                                       "%1: left out %n entries that are not "
+                                                       "colours such as \"#FF3B30\""),
+                                   "%1: left out %n entry that is not a colour such as "
+                                   "\"#FF3B30\"",
+                                   qsizetype(notColours))
+                     .arg(quoted(key)));
+        }
+        if (list.size() == maxEntries &&
+            std::size_t(array.size()) - leftOut - notColours > maxEntries) {
+            //: %1 is a setting's name in quotes, %n and %2 numbers.
+            note(translatedProblem(QT_TRANSLATE_N_NOOP("sv::SettingsFile",
+                                                       "%1 has %n entries; using the first %2"),
+                                   "%1 has %n entry; using the first %2", array.size())
                      .arg(quoted(key))
-                     .arg(array.size())
                      .arg(maxEntries));
         }
+        if (list.empty()) {
+            //: %1 is a setting's name in quotes.
+            return note(translatedProblem(
+                            QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                              "%1 holds no colour; using the default colours"))
+                            .arg(quoted(key)));
+        }
         out = std::move(list);
+    }
+
+    // Hex colour text; anything else would draw in black.
+    void colour(const char* key, std::string& out) {
+        std::string read = out;
+        text(key, read);
+        if (isHexColour(QString::fromStdString(read))) {
+            out = read;
+            return;
+        }
+        //: %1 is a setting's name in quotes, %2 its value in quotes; keep "#FF3B30" as it is.
+        note(translatedProblem(QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                                 "%1 %2 is not a colour such as \"#FF3B30\"; "
+                                                 "using the default"))
+                 .arg(quoted(key), quoted(QString::fromStdString(read))));
+    }
+
+    // One of the toolbar's sides, spelled as the file stores them.
+    void dockSide(const char* key, std::string& out) {
+        std::string read = out;
+        text(key, read);
+        if (dockFromText(read)) {
+            out = read;
+            return;
+        }
+        //: %1 is a setting's name in quotes, %2 its value in quotes, %3 the default side. Keep
+        //: the side names Left, Right, Top, Bottom and Float as they are: the file holds them.
+        note(
+            translatedProblem(QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                                "%1 %2 is not one of \"Left\", \"Right\", \"Top\", "
+                                                "\"Bottom\" or \"Float\"; using %3"))
+                .arg(quoted(key), quoted(QString::fromStdString(read)),
+                     quoted(QString::fromStdString(out))));
     }
 
     void shortcuts(const char* key, Settings::HotkeyMap& out) {
@@ -170,12 +242,13 @@ public:
             map[id] = it.value().toString().toStdString();
         }
         if (unknownLeftOut > 0) {
-            //: %1 is a setting's name in quotes, %2 a number.
+            //: %1 is a setting's name in quotes, %n a number.
             note(translatedProblem(
-                     QT_TRANSLATE_NOOP("sv::SettingsFile",
-                                       "%1: left out %2 entries for no action of this version"))
-                     .arg(quoted(key))
-                     .arg(unknownLeftOut));
+                     QT_TRANSLATE_N_NOOP("sv::SettingsFile",
+                                         "%1: left out %n entries for no action of this version"),
+                     "%1: left out %n entry for no action of this version",
+                     qsizetype(unknownLeftOut))
+                     .arg(quoted(key)));
         }
         out = std::move(map);
     }
@@ -185,6 +258,11 @@ private:
     QJsonValue value(const char* key) const {
         const QJsonValue v = o_.value(QLatin1String(key));
         return v.isNull() ? QJsonValue(QJsonValue::Undefined) : v;
+    }
+
+    static bool isHexColour(const QString& s) {
+        static const QRegularExpression hex(QStringLiteral("^#?[0-9A-Fa-f]{6}$"));
+        return hex.match(s).hasMatch();
     }
 
     static bool tooLong(const QString& s) {
@@ -240,10 +318,10 @@ std::optional<Settings> Settings::decode(const QByteArray& json,
 
     Settings s;
     Reader read(doc.object(), problems);
-    read.textList("palette", s.palette, maxPaletteEntries);
-    read.text("color", s.color);
+    read.palette("palette", s.palette, maxPaletteEntries);
+    read.colour("color", s.color);
     read.number("size", s.size);
-    read.text("dockSide", s.dockSide);
+    read.dockSide("dockSide", s.dockSide);
     read.boolean("collapsed", s.collapsed);
     read.number("floatX", s.floatX);
     read.number("floatY", s.floatY);

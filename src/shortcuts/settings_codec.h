@@ -11,5 +11,8 @@ namespace sv {
 // user. The codec's and the file's lines share the context "sv::SettingsFile", the one the
 // translations hold them under.
 QString translatedProblem(const char* english);
+// The same for a line with a count, "%n": the language's plural form for `n`. `english` is the
+// English plural; without a translation, one takes `englishOne`, the English singular.
+QString translatedProblem(const char* english, const char* englishOne, qsizetype n);
 
 }  // namespace sv

@@ -36,15 +36,44 @@ void SettingsFile::report(const QString& line) {
     problems_.push_back(line.toStdString());
 }
 
+namespace {
+// A look at the file: a leading character tells its bytes from the other cases.
+QByteArray contentLook(const QByteArray& bytes) {
+    return '=' + bytes;
+}
+}  // namespace
+
+QByteArray SettingsFile::look() const {
+    const QFileInfo info(path());
+    if (!info.exists()) return info.isSymLink() ? "!link to nothing" : "!missing";
+    if (!info.isFile()) return "!not a file";
+    // Not read, as load does not read it; a change of size or time is a change.
+    if (info.size() > maxFileSize)
+        return "!large " + QByteArray::number(info.size()) + ' ' +
+               QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly)) return "!unreadable";
+    return contentLook(file.readAll());
+}
+
+bool SettingsFile::changedByOthers() const {
+    return look() != seen_;
+}
+
 Settings SettingsFile::load() {
     problems_.clear();
+    loadedUsable_ = false;
     const QString p = path();
     const QFileInfo info(p);
     if (!info.exists() && !info.isSymLink()) {
+        loadedUsable_ = true;
         Settings defaults;
+        badFileOnDisk_ = false;
+        seen_ = look();
         save(defaults);
         return defaults;
     }
+    seen_ = look();
     removeStaleTemporaries();
     // Whatever is not used as it is stays on disk: the first save keeps it as the .bad copy.
     badFileOnDisk_ = true;
@@ -66,14 +95,15 @@ Settings SettingsFile::load() {
         return Settings{};
     }
     if (info.size() > maxFileSize) {
-        //: A problem with the settings file; the line starts with the file's name. %1 and %2
+        //: A problem with the settings file; the line starts with the file's name. %n and %1
         //: are numbers of bytes.
-        report(
-            translatedProblem(QT_TRANSLATE_NOOP("sv::SettingsFile",
-                                                "is %1 bytes, more than the %2 a settings file may "
-                                                "have; using the defaults"))
-                .arg(info.size())
-                .arg(maxFileSize));
+        report(translatedProblem(QT_TRANSLATE_N_NOOP("sv::SettingsFile",
+                                                     "is %n bytes, more than the %1 a settings "
+                                                     "file may have; using the defaults"),
+                                 "is %n byte, more than the %1 a settings file may have; using "
+                                 "the defaults",
+                                 info.size())
+                   .arg(maxFileSize));
         return Settings{};
     }
     QFile file(p);
@@ -85,11 +115,15 @@ Settings SettingsFile::load() {
                    .arg(file.errorString()));
         return Settings{};
     }
+    const QByteArray bytes = file.readAll();
+    // What was read is what the program knows of the file, even if it changed since the look.
+    seen_ = contentLook(bytes);
     std::vector<std::string> problems;
-    auto decoded = Settings::decode(file.readAll(), &problems);
+    auto decoded = Settings::decode(bytes, &problems);
     for (const std::string& line : problems)
         report(QString::fromStdString(line));
     badFileOnDisk_ = !problems.empty();
+    loadedUsable_ = decoded.has_value();
     return decoded.value_or(Settings{});
 }
 
@@ -153,15 +187,25 @@ bool SettingsFile::keepBadCopy() {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(current, ec);
     if (!fs::exists(status)) return true;  // gone meanwhile: nothing to keep
+    // The user's text is replaced by the program's: say where it went.
+    const auto kept = [&] {
+        //: Standard error: %1 is the settings file's path, %2 the path of the copy.
+        const QString message =
+            QCoreApplication::translate("sv::SettingsFile",
+                                        "settings file %1: the unusable file is kept as %2")
+                .arg(path(), QString::fromStdString(bad.string()));
+        sv::report(message.toLocal8Bit().toStdString());
+        return true;
+    };
     fs::remove(bad, ec);
     if (!fs::is_symlink(status)) {
         fs::create_hard_link(current, bad, ec);
-        if (!ec) return true;
+        if (!ec) return kept();
     }
     ec.clear();
     if (!fs::is_regular_file(fs::status(current, ec))) return true;  // nothing to copy
     fs::copy_file(current, bad, fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    return !ec && kept();
 }
 
 bool SettingsFile::save(const Settings& settings) {
@@ -185,6 +229,7 @@ bool SettingsFile::save(const Settings& settings) {
     }
     badFileOnDisk_ = false;
     saveFailureReported_ = false;
+    seen_ = contentLook(*bytes);
     return true;
 }
 

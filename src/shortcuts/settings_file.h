@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 #include <utility>
@@ -32,6 +33,13 @@ public:
 
     // What the last load found wrong, one line each, as written to standard error.
     const std::vector<std::string>& problems() const { return problems_; }
+    // False when the last load found nothing to use (the file could not be read or decoded at
+    // all, and gave the defaults).
+    bool loadedUsable() const { return loadedUsable_; }
+
+    // Whether the file is no longer what the last load read or the last save wrote: someone
+    // else changed, replaced or removed it. The program's own saves never count.
+    bool changedByOthers() const;
 
     // Larger files are not read: a settings file is a few kilobytes.
     static constexpr qint64 maxFileSize = 1024 * 1024;
@@ -40,10 +48,14 @@ private:
     bool keepBadCopy();
     void removeStaleTemporaries() const;
     void report(const QString& line);
+    // What the file is now: its bytes, or what it is instead of a readable file.
+    QByteArray look() const;
 
     QString fixedPath_;
     bool badFileOnDisk_ = false;
     bool saveFailureReported_ = false;
+    bool loadedUsable_ = true;
+    QByteArray seen_;  // look() after the last load or save
     std::vector<std::string> problems_;
 };
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindow>
 #include <set>
 
@@ -15,6 +19,7 @@
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
 #include "support/controller_fixture.h"
+#include "toolbar/toolbar_panel.h"
 
 namespace sv {
 namespace {
@@ -374,6 +379,115 @@ TEST_F(Controller, StartTakesColourSizeAndToolbarStateFromTheSettings) {
     EXPECT_EQ(controller->model()->dock(), Dock::left);  // "top" is not a dock side
     EXPECT_TRUE(controller->model()->collapsed());
     EXPECT_EQ(controller->model()->palette(), std::vector<std::string>{"#000000"});
+}
+
+// The settings file is documented for editing by hand, also while the program runs.
+class EditedSettings : public Controller {
+protected:
+    // Runs the event loop until `done` holds; false if it never does within a generous bound.
+    static bool eventually(const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        if (!done()) loop.exec();
+        return done();
+    }
+
+    // As editors save: in place, or a new file renamed over the old one.
+    void edit(const QByteArray& json, bool byRename) const {
+        if (!byRename) return config.write(config.settingsPath(), json);
+        const QString temporary = QFileInfo(config.settingsPath()).absolutePath() + "/.edit~";
+        config.write(temporary, json);
+        ASSERT_EQ(std::rename(QFile::encodeName(temporary).constData(),
+                              QFile::encodeName(config.settingsPath()).constData()),
+                  0);
+    }
+};
+
+TEST_F(EditedSettings, TheRunningProgramFollowsAndTheNextSaveKeepsTheEdit) {
+    for (const bool byRename : {false, true}) {
+        SCOPED_TRACE(byRename ? "replaced by a rename" : "written in place");
+        QFile::remove(config.settingsPath());
+        make(true);
+        const std::string colour = byRename ? "#00FF01" : "#00FF00";
+        edit(QByteArray(R"({"color":")") + colour.c_str() +
+                 R"(","size":16,"palette":["#000001","#000002","#000003"],
+                 "dockSide":"Right","hotkeys":{"pen":"Alt+P"}})",
+             byRename);
+        ASSERT_TRUE(eventually([&] { return controller->settings().color == colour; }))
+            << "the edit was not taken in";
+        EXPECT_EQ(controller->model()->colorHex(), colour);
+        EXPECT_EQ(controller->size(), 16);
+        EXPECT_EQ(canvas(0)->penSize(), 16);
+        EXPECT_EQ(controller->model()->palette(),
+                  (std::vector<std::string>{"#000001", "#000002", "#000003"}));
+        EXPECT_EQ(controller->model()->dock(), Dock::right);
+        // The shortcuts are registered again, from the file.
+        EXPECT_FALSE(hotkeys->press(*Hotkey::parse("Ctrl+Shift+1")));
+        controller->setCursorMode();
+        ASSERT_TRUE(hotkeys->press(*Hotkey::parse("Alt+P")));
+        QApplication::processEvents();
+        EXPECT_TRUE(controller->draw());
+        EXPECT_EQ(controller->tool(), Tool::pen);
+
+        controller->stepSize(+1);
+        const Settings saved = onDisk();
+        EXPECT_EQ(saved.size, 24);
+        EXPECT_EQ(saved.color, colour);
+        EXPECT_EQ(saved.dockSide, "Right");
+        EXPECT_EQ(saved.palette.size(), 3u);
+        EXPECT_EQ(saved.hotkeys.at("pen"), "Alt+P");
+    }
+}
+
+// A save that comes before the program has noticed the edit still writes on top of it.
+TEST_F(EditedSettings, ASaveRightAfterTheEditKeepsIt) {
+    started();
+    edit(R"({"color":"#00FF00","collapsed":true})", true);
+    controller->stepSize(-1);
+    const Settings saved = onDisk();
+    EXPECT_EQ(saved.size, 5);
+    EXPECT_EQ(saved.color, "#00FF00");
+    EXPECT_TRUE(saved.collapsed);
+    EXPECT_TRUE(controller->model()->collapsed());
+    EXPECT_EQ(controller->settings().color, "#00FF00");
+}
+
+// An edit the program cannot use is reported, the running program keeps what it has, and the
+// next save keeps the file as settings.json.bad, saying so.
+TEST_F(EditedSettings, ABrokenEditIsReportedAndKeptBesideTheNextSave) {
+    started();
+    controller->setColor("#0A84FF");
+    const QByteArray broken = R"({"color":"#00FF00",)";
+    edit(broken, false);
+    testing::internal::CaptureStderr();
+    controller->stepSize(+1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("not valid JSON"), std::string::npos) << err;
+    EXPECT_NE(err.find("settings.json.bad"), std::string::npos) << err;
+    EXPECT_EQ(config.read(config.settingsPath() + ".bad"), broken);
+    EXPECT_EQ(controller->settings().color, "#0A84FF");
+    EXPECT_EQ(onDisk().color, "#0A84FF");
+    EXPECT_EQ(onDisk().size, 11);
+
+    // A file removed meanwhile (as some editors do before writing the new one) is written again
+    // by the next save, with what the program has rather than the defaults.
+    ASSERT_TRUE(QFile::remove(config.settingsPath()));
+    controller->stepSize(+1);
+    EXPECT_EQ(onDisk().color, "#0A84FF");
+    EXPECT_EQ(onDisk().size, 16);
+
+    // An edit with an unusable member gives that member's default, as at start, with its line.
+    testing::internal::CaptureStderr();
+    edit(R"({"color":"red","size":5})", true);
+    ASSERT_TRUE(eventually([&] { return controller->size() == 5; }));
+    const std::string odd = testing::internal::GetCapturedStderr();
+    EXPECT_NE(odd.find("\"color\""), std::string::npos) << odd;
+    EXPECT_EQ(controller->settings().color, Settings().color);
 }
 
 TEST_F(Controller, ModelAnnouncesEveryAssignment) {

@@ -78,8 +78,16 @@ TEST(Snapshot, ReportsFilesThatCannotBeWritten) {
     config.write(config.home() + "/blocker", "a file where the directory must be");
     const Outcome run = snapshot(config.home() + "/blocker/shots");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.lines, (QStringList{"FAIL write toolbar-left", "FAIL write toolbar-top",
-                                      "FAIL write toolbar-collapsed", "FAIL write canvas"}));
+    // Each line starts as scripts match it and says why, as the system said it.
+    const QStringList names{"toolbar-left", "toolbar-top", "toolbar-collapsed", "canvas"};
+    ASSERT_EQ(run.lines.size(), names.size()) << run.lines.join('\n').toStdString();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString start = "FAIL write " + names[i] + ": ";
+        EXPECT_TRUE(run.lines[i].startsWith(start)) << run.lines[i].toStdString();
+        EXPECT_GT(run.lines[i].size(), start.size() + 3) << run.lines[i].toStdString();
+        EXPECT_TRUE(run.lines[i].contains("directory", Qt::CaseInsensitive))
+            << run.lines[i].toStdString();
+    }
 }
 
 }  // namespace

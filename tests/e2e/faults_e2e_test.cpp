@@ -3,6 +3,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -156,6 +158,47 @@ TEST_F(FaultsTest, KeyboardLayoutChangesWhileRunningAndTheShortcutsFollowTheKeyP
     session().setLayout("us");
     EXPECT_TRUE(pressUntil(x().keycode(XK_c), gone))
         << "Ctrl+Shift+C did not clear after going back to US";
+    EXPECT_TRUE(program().running());
+}
+
+// The settings file is edited by hand while the program runs, as an editor saves it (a new file
+// renamed over the old one). The program follows the edit, and its next save keeps it.
+TEST_F(FaultsTest, SettingsEditedWhileRunningAreFollowedAndKeptAtTheNextSave) {
+    ASSERT_NO_FATAL_FAILURE(launch({A, B}));
+    const auto savedSize = [&] { return program().settings().value("size").toDouble(-1); };
+    ASSERT_TRUE(eventually([&] { return savedSize() == 8; }))
+        << "settings file: " << readFile(program().settingsPath());
+
+    QJsonObject edited = program().settings();
+    edited["color"] = "#00FF00";
+    QJsonObject keys = edited["hotkeys"].toObject();
+    keys["sizeUp"] = "Ctrl+Shift+Right";
+    edited["hotkeys"] = keys;
+    QSaveFile file(QString::fromStdString(program().settingsPath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(edited).toJson());
+    ASSERT_TRUE(file.commit());
+
+    // The new key works once the program has taken the edit in; a press before is lost.
+    bool grown = false;
+    for (int attempt = 0; attempt < 20 && !grown; ++attempt) {
+        x().ctrlShift(XK_Right);
+        grown = eventually([&] { return savedSize() == 11; }, 1s);
+    }
+    ASSERT_TRUE(grown) << "Ctrl+Shift+Right from the edited file did not grow the pen; file: "
+                       << readFile(program().settingsPath()) << "\noutput: " << program().log();
+    const QJsonObject saved = program().settings();
+    EXPECT_EQ(saved.value("color").toString(), "#00FF00") << readFile(program().settingsPath());
+    EXPECT_EQ(saved.value("hotkeys").toObject().value("sizeUp").toString(), "Ctrl+Shift+Right");
+
+    // And the ink has the colour the file now names.
+    x().drag(path({300, 300}, {900, 300}));
+    std::uint32_t ink = 0;
+    EXPECT_TRUE(eventually([&] {
+        ink = x().grab({600, 300, 1, 1}).at(600, 300) & 0xFFFFFF;
+        return ink == 0x00FF00;
+    })) << "the stroke is "
+        << std::hex << ink << ", not the file's #00FF00";
     EXPECT_TRUE(program().running());
 }
 

@@ -149,8 +149,12 @@ const OddFile oddFiles[] = {
     {"NUL after the object", [] { return QByteArray("{\"size\":5}\0", 11); }, Outcome::undecodable},
     {"NUL before the object", [] { return QByteArray("\0{\"size\":5}", 11); },
      Outcome::undecodable},
-    {"escaped NUL in a string", [] { return QByteArray(R"({"color":"#FF\u0000FF"})"); },
-     Outcome::decodes, [](const Settings& s) { EXPECT_EQ(s.color, std::string("#FF\0FF", 6)); }},
+    {"escaped NUL in a string", [] { return QByteArray(R"({"hotkeys":{"pen":"Ctrl+\u0000P"}})"); },
+     Outcome::decodes,
+     [](const Settings& s) { EXPECT_EQ(s.hotkeys.at("pen"), std::string("Ctrl+\0P", 7)); }},
+    // A colour with a NUL in it is no colour: the default ink, not black.
+    {"escaped NUL in the colour", [] { return QByteArray(R"({"color":"#FF\u0000FF"})"); },
+     Outcome::decodes, [](const Settings& s) { EXPECT_EQ(s.color, Settings().color); }},
 
     // Duplicate keys: one of the two counts, whichever the reader picks.
     {"duplicate size", [] { return QByteArray(R"({"size":5,"size":11})"); }, Outcome::decodes,

@@ -121,9 +121,9 @@ TEST(SettingsDecode, SizeComesToTheNearestOfferedStep) {
         double size;
         bool reported;
     } cases[] = {
-        {"-5", 3, true},     {"0", 3, true},     {"1e6", 24, true},
-        {"10", 11, true},    {"9.5", 8, true},   {"8", 8, false},
-        {"24.0", 24, false}, {"null", 8, false}, {"\"big\"", 8, true},
+        {"-5", 3, true},      {"0", 3, true},     {"1e6", 24, true},   {"10", 11, true},
+        {"9.5", 8, true},     {"8", 8, false},    {"24.0", 24, false}, {"null", 8, false},
+        {"\"big\"", 8, true}, {"1000", 24, true}, {"1e308", 24, true}, {"-1e308", 3, true},
     };
     for (const auto& c : cases) {
         std::vector<std::string> problems;
@@ -132,6 +132,91 @@ TEST(SettingsDecode, SizeComesToTheNearestOfferedStep) {
         EXPECT_EQ(s->size, c.size) << c.json;
         EXPECT_EQ(!problems.empty(), c.reported) << c.json;
     }
+}
+
+// Values of the right type that the program cannot use: each is reported, naming the member,
+// and gives what the toolbar can work with.
+TEST(SettingsDecode, UnusableValuesOfTheRightTypeAreReportedAndReplaced) {
+    const Settings defaults;
+    const struct {
+        const char* json;
+        const char* member;
+        std::function<bool(const Settings&)> holds;
+    } cases[] = {
+        {R"({"palette":[]})", "palette",
+         [&](const Settings& s) { return s.palette == defaults.palette; }},
+        {R"({"palette":["red","blue"]})", "palette",
+         [&](const Settings& s) { return s.palette == defaults.palette; }},
+        {R"({"palette":["red","#00FF00"]})", "palette",
+         [](const Settings& s) { return s.palette == std::vector<std::string>{"#00FF00"}; }},
+        {R"({"color":"red"})", "color",
+         [&](const Settings& s) { return s.color == defaults.color; }},
+        {R"({"color":"#12345"})", "color",
+         [&](const Settings& s) { return s.color == defaults.color; }},
+        {R"({"color":""})", "color", [&](const Settings& s) { return s.color == defaults.color; }},
+        {R"({"dockSide":"Middle"})", "dockSide",
+         [](const Settings& s) { return s.dockSide == "Left"; }},
+        {R"({"dockSide":"left"})", "dockSide",
+         [](const Settings& s) { return s.dockSide == "Left"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<std::string> problems;
+        const auto s = Settings::decode(c.json, &problems);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(c.holds(*s));
+        ASSERT_FALSE(problems.empty());
+        for (const std::string& p : problems)
+            EXPECT_NE(p.find('"' + std::string(c.member) + '"'), std::string::npos) << p;
+    }
+    // What the program writes itself is taken without a word.
+    for (const char* json : {R"({"color":"#0a84ff","palette":["#FFFFFF","000000"]})",
+                             R"({"dockSide":"Float"})", R"({"dockSide":"Bottom"})"}) {
+        std::vector<std::string> problems;
+        EXPECT_TRUE(Settings::decode(json, &problems)) << json;
+        EXPECT_TRUE(problems.empty()) << json << ": " << problems.front();
+    }
+}
+
+// "left out 1 entries" reads wrong: a count takes its noun's singular or plural.
+TEST(SettingsDecode, CountsTakeTheSingularOrThePlural) {
+    const struct {
+        QByteArray json;
+        const char* says;
+    } cases[] = {
+        {R"({"palette":["#FF0000",1]})", "left out 1 entry that is not a text"},
+        {R"({"palette":["#FF0000",1,2]})", "left out 2 entries that are not texts"},
+        {R"({"palette":["#FF0000","red"]})", "left out 1 entry that is not a colour"},
+        {R"({"palette":["#FF0000","red","blue"]})", "left out 2 entries that are not colours"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> problems;
+        ASSERT_TRUE(Settings::decode(c.json, &problems));
+        ASSERT_EQ(problems.size(), 1u) << c.json.toStdString();
+        EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+    }
+}
+
+// A save over a file someone else changed keeps both: the members the program changed since it
+// last read or wrote the file, and everything else as the file has it now.
+TEST(SettingsMerge, TheProgramsChangesOverTheFilesOwn) {
+    Settings base;
+    Settings ours = base;
+    ours.size = 11;
+    ours.hotkeys["undo"] = "Alt+U";
+    Settings theirs = base;
+    theirs.color = "#00FF00";
+    theirs.palette = {"#000001"};
+    theirs.hotkeys["pen"] = "Alt+P";
+    theirs.hotkeys["undo"] = "Alt+Z";  // both changed it: the program's is the later change
+
+    const Settings merged = Settings::merged(base, ours, theirs);
+    EXPECT_EQ(merged.size, 11);
+    EXPECT_EQ(merged.color, "#00FF00");
+    EXPECT_EQ(merged.palette, std::vector<std::string>{"#000001"});
+    EXPECT_EQ(merged.hotkeys.at("pen"), "Alt+P");
+    EXPECT_EQ(merged.hotkeys.at("undo"), "Alt+U");
+    EXPECT_EQ(Settings::merged(base, base, theirs), theirs);
 }
 
 // A file far larger than any the program writes must not turn into a toolbar of thousands of
@@ -323,6 +408,36 @@ TEST_F(SettingsFileTest, EveryUnusableFileIsReported) {
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_NE(err.find(p.toStdString()), std::string::npos) << err;
     }
+}
+
+// Only a change by someone else counts: the program's own load and saves do not.
+TEST_F(SettingsFileTest, TellsOthersChangesFromItsOwn) {
+    const QString p = config.settingsPath();
+    SettingsFile file;
+    Settings s = file.load();  // writes the missing file
+    EXPECT_FALSE(file.changedByOthers());
+    s.size = 16;
+    ASSERT_TRUE(file.save(s));
+    EXPECT_FALSE(file.changedByOthers());
+
+    config.write(p, R"({"size":5})");
+    EXPECT_TRUE(file.changedByOthers());
+    EXPECT_EQ(file.load().size, 5);
+    EXPECT_TRUE(file.loadedUsable());
+    EXPECT_FALSE(file.changedByOthers());
+
+    QFile::remove(p);
+    EXPECT_TRUE(file.changedByOthers());
+    config.write(p, "{");
+    EXPECT_TRUE(file.changedByOthers());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file.load(), Settings{});
+    EXPECT_FALSE(file.loadedUsable());
+    // The broken text is not replaced without a word: the save says where it is kept.
+    ASSERT_TRUE(file.save(s));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("kept as " + p.toStdString() + ".bad"), std::string::npos) << err;
+    EXPECT_EQ(config.read(p + ".bad"), "{");
 }
 
 TEST_F(SettingsFileTest, UnwritableDirectoryKeepsTheOldFileAndReportsFailure) {
