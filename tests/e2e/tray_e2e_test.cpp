@@ -256,8 +256,8 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
     EXPECT_TRUE(x().grab(frame).toQImage().save(
         QString::fromStdString(artifact("settings-conflict.png")), "PNG"));
 
-    // Save is the last button of the bottom row.
-    x().click(savePoint(client));
+    // Save is the last button of the bottom row; the window grew to make room for the message.
+    x().click(savePoint(x().rootGeometry(*window)));
     EXPECT_TRUE(eventually([&] { return !settingsWindow(); }))
         << "the settings window stayed open after Save";
     EXPECT_TRUE(eventually([&] { return savedShortcut("pen") == "Ctrl+Shift+K"; }))
