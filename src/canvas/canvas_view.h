@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "canvas/frame_clock.h"
+#include "canvas/frame_pacer.h"
 #include "canvas/ink_layer.h"
 #include "canvas/palm_rejection.h"
 #include "canvas/stroke_renderer.h"
+#include "canvas/tool_cursor.h"
 #include "ink/color.h"
 #include "ink/history.h"
 #include "ink/stroke.h"
@@ -30,22 +32,22 @@ namespace sv {
 //
 // Committed strokes are painted into a cached layer (an InkLayer) that is rebuilt only when the
 // list changes other than by an append; each event marks only the area it changed. Every event
-// takes effect at once, but the canvas paints at most once per frame of its screen: what changed
-// since the last paint is painted together when the next frame is due.
+// takes effect at once, but the canvas paints at most once per frame of its screen (a FramePacer):
+// what changed since the last paint is painted together when the next frame is due.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:
     explicit CanvasView(QWidget* parent = nullptr);
 
     // Replaces the clock that paces repaints (by default real time and the event loop).
-    void setFrameClock(std::unique_ptr<FrameClock> clock);
+    void setFrameClock(std::unique_ptr<FrameClock> clock) { pacer_.setClock(std::move(clock)); }
     // The shortest time between two paints: one frame of the canvas's screen.
-    FrameClock::Duration frameInterval() const;
+    FrameClock::Duration frameInterval() const { return pacer_.frameInterval(); }
     // Runs first in every frame, before anything is painted: the place to hand the canvas the
     // input that waits for it. Returns whether the next frame comes one interval later even if
     // nothing has marked it by then. Without one, nothing is taken and frames go on while a
     // gesture is under way.
-    void setBeforeFrame(std::function<bool()> hook);
+    void setBeforeFrame(std::function<bool()> hook) { pacer_.setBeforeFrame(std::move(hook)); }
     // Whether a press or touch on the canvas began a gesture that no release or endGesture() has
     // ended.
     bool gestureUnderway() const { return leftDown_ || !touches_.empty(); }
@@ -73,14 +75,7 @@ public:
 
     const std::vector<Stroke>& strokes() const { return ink_.strokes(); }
     // The stroke or shape being drawn; it grows in place and becomes a Stroke when committed.
-    struct LiveStroke {
-        std::vector<Point> points;
-        Rgb color;
-        double width = 0;
-        bool highlighter = false;
-        bool smooth = false;
-        std::vector<double> widths;  // one per point when drawn with pressure, else none
-    };
+    using LiveStroke = StrokeParts;
     // The mouse's or pen's stroke in progress.
     const std::optional<LiveStroke>& live() const { return mouse_.live; }
     // Strokes in progress of every kind: the mouse's or pen's and one per finger.
@@ -103,13 +98,11 @@ public:
     // Rebuilds the tool cursor from the current tool, size and colour.
     void refreshCursor();
 
-    struct CursorShape {
-        bool crosshair = false;
-        QImage image;  // at one pixel per point
-        QPoint hotSpot;
-    };
+    using CursorShape = sv::CursorShape;
     // The cursor the current tool shows: a crosshair for shapes, else a dot or a ring.
-    CursorShape makeCursor(qreal devicePixelRatio = 1.0) const;
+    CursorShape makeCursor(qreal devicePixelRatio = 1.0) const {
+        return toolCursorShape(tool_, color_, size_, devicePixelRatio);
+    }
 
     // An area (canvas coordinates) painted fully transparent whatever ink lies there: where a
     // window that must show above the ink lies, for compositors that paint this window above
@@ -156,6 +149,8 @@ private:
     void penProximity(bool near);
     void cancelTouch(int id);
     Tool toolOf(const Gesture& g) const { return g.eraserEnd ? Tool::eraser : tool_; }
+    // Shapes are straight lines at the pen size, whatever the pressure.
+    StrokeStyle shapeStyle() const { return {.color = color_, .width = size_}; }
 
     void press(Gesture& g, Point p, double pressure = 1);
     void drag(Gesture& g, Point p, double pressure = 1);
@@ -177,9 +172,8 @@ private:
             if (g.live) f(*g.live);
     }
     // Asks for `area` to be painted at the next frame.
-    void markDirty(const QRegion& area);
+    void markDirty(const QRegion& area) { pacer_.mark(area); }
     void markDirty(const QRectF& area) { markDirty(QRegion(area.toAlignedRect())); }
-    void frame();
 
     Tool tool_ = Tool::pen;
     Rgb color_ = colorFromHex(defaultColorHex);
@@ -194,11 +188,7 @@ private:
 
     QRect hole_;
 
-    std::unique_ptr<FrameClock> clock_;
-    std::function<bool()> beforeFrame_;
-    QRegion unpainted_;  // marked since the last paint
-    bool frameWaiting_ = false;
-    std::optional<FrameClock::Duration> lastFrame_;
+    FramePacer pacer_{*this, [this] { return gestureUnderway(); }};
 };
 
 }  // namespace sv

@@ -110,15 +110,16 @@ QPainterPath outlinePath(std::span<const Point> pts, std::span<const double> wid
 }
 
 void renderStroke(QPainter& painter, std::span<const Point> pts, std::span<const double> widths,
-                  const Rgb& color, double width, bool highlighter, bool smooth, InkLook look,
-                  const QRectF* area) {
+                  const StrokeStyle& style, InkLook look, const QRectF* area) {
     if (pts.empty()) return;
-    QColor c = toQColor(color);
+    const double width = style.width;
+    const bool smooth = style.smooth;
+    QColor c = toQColor(style.color);
     QBrush ink(c);
-    if (highlighter && look == InkLook::translucent) {
+    if (style.highlighter && look == InkLook::translucent) {
         c.setAlphaF(float(highlighterAlpha));
         ink = QBrush(c);
-    } else if (highlighter) {
+    } else if (style.highlighter) {
         const QPaintDevice* device = painter.device();
         ink = stripeBrush(c, device ? device->devicePixelRatio() : 1.0);
     }

@@ -45,17 +45,14 @@ QPainterPath outlinePath(std::span<const Point> points, std::span<const double> 
 // A stroke with `widths` (one per point) is its outline filled instead. With an `area`, only
 // what reaches it is drawn (the caller clips to it).
 void renderStroke(QPainter& painter, std::span<const Point> points, std::span<const double> widths,
-                  const Rgb& color, double width, bool highlighter, bool smooth, InkLook look,
-                  const QRectF* area = nullptr);
-inline void renderStroke(QPainter& painter, std::span<const Point> points, const Rgb& color,
-                         double width, bool highlighter, bool smooth, InkLook look,
+                  const StrokeStyle& style, InkLook look, const QRectF* area = nullptr);
+inline void renderStroke(QPainter& painter, const StrokeParts& s, InkLook look,
                          const QRectF* area = nullptr) {
-    renderStroke(painter, points, {}, color, width, highlighter, smooth, look, area);
+    renderStroke(painter, s.points, s.widths, s.style, look, area);
 }
 inline void renderStroke(QPainter& painter, const Stroke& s, InkLook look,
                          const QRectF* area = nullptr) {
-    renderStroke(painter, s.points(), s.widths(), s.color(), s.width(), s.highlighter(), s.smooth(),
-                 look, area);
+    renderStroke(painter, s.points(), s.widths(), s.style(), look, area);
 }
 
 // The opaque highlighter's brush: one device pixel row of `color` in every `stripePeriod`,

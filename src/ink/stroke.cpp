@@ -16,12 +16,10 @@ Rect boundsOf(std::span<const Point> points) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Stroke::Stroke(std::vector<Point> points, Rgb color, double width, bool highlighter, bool smooth,
-               std::vector<double> widths) {
-    const Rect b = boundsOf(points);
-    if (!widths.empty()) widths.resize(points.size(), width);
-    d_ = std::make_shared<const Data>(
-        Data{std::move(points), color, width, highlighter, smooth, std::move(widths), b});
+Stroke::Stroke(StrokeParts parts) {
+    const Rect b = boundsOf(parts.points);
+    if (!parts.widths.empty()) parts.widths.resize(parts.points.size(), parts.style.width);
+    d_ = std::make_shared<const Data>(Data{std::move(parts), b});
 }
 
 }  // namespace sv
