@@ -31,7 +31,9 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept {
     if (!p) return;
-    char* block = static_cast<char*>(p) - blockHeader;
+    // Through an integer: inlined into a container's node deletion, the subtraction looks to
+    // GCC like indexing before the node's own storage (-Warray-bounds).
+    char* block = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) - blockHeader);
     std::size_t n = 0;
     std::memcpy(&n, block, sizeof n);
     liveBytes.fetch_sub(n, std::memory_order_relaxed);

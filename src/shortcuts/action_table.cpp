@@ -16,7 +16,7 @@ namespace {
 
 // clang-format off
 constexpr std::array<ActionSpec, 17> actions{{
-    {"cursor", QT_TRANSLATE_NOOP("sv::Actions", "Cursor (click through)"), "Ctrl+Shift+0", {}},
+    {"cursor", QT_TRANSLATE_NOOP("sv::Actions", "Cursor (click through)"), "Ctrl+Shift+0", {}, {}, false},
     {"pen", QT_TRANSLATE_NOOP("sv::Actions", "Pen"), "Ctrl+Shift+1", Tool::pen, "pencil", true},
     {"highlighter", QT_TRANSLATE_NOOP("sv::Actions", "Highlighter"), "Ctrl+Shift+2", Tool::highlighter, "highlighter", true},
     {"eraser", QT_TRANSLATE_NOOP("sv::Actions", "Eraser (whole stroke)"), "Ctrl+Shift+3", Tool::eraser, "eraser", true},
@@ -25,19 +25,19 @@ constexpr std::array<ActionSpec, 17> actions{{
     {"box", QT_TRANSLATE_NOOP("sv::Actions", "Box"), "Ctrl+Shift+6", Tool::box, "rectangle", true},
     {"oval", QT_TRANSLATE_NOOP("sv::Actions", "Oval"), "Ctrl+Shift+7", Tool::oval, "oval", true},
     {"arrow", QT_TRANSLATE_NOOP("sv::Actions", "Arrow"), "Ctrl+Shift+8", Tool::arrow, "arrow.up.right", true},
-    {"undo", QT_TRANSLATE_NOOP("sv::Actions", "Undo"), "Ctrl+Shift+Z", {}},
-    {"redo", QT_TRANSLATE_NOOP("sv::Actions", "Redo"), "Ctrl+Shift+Y", {}},
-    {"clear", QT_TRANSLATE_NOOP("sv::Actions", "Clear all"), "Ctrl+Shift+C", {}},
-    {"sizeUp", QT_TRANSLATE_NOOP("sv::Actions", "Bigger pen size"), "Ctrl+Shift+Up", {}},
-    {"sizeDown", QT_TRANSLATE_NOOP("sv::Actions", "Smaller pen size"), "Ctrl+Shift+Down", {}},
+    {"undo", QT_TRANSLATE_NOOP("sv::Actions", "Undo"), "Ctrl+Shift+Z", {}, {}, false},
+    {"redo", QT_TRANSLATE_NOOP("sv::Actions", "Redo"), "Ctrl+Shift+Y", {}, {}, false},
+    {"clear", QT_TRANSLATE_NOOP("sv::Actions", "Clear all"), "Ctrl+Shift+C", {}, {}, false},
+    {"sizeUp", QT_TRANSLATE_NOOP("sv::Actions", "Bigger pen size"), "Ctrl+Shift+Up", {}, {}, false},
+    {"sizeDown", QT_TRANSLATE_NOOP("sv::Actions", "Smaller pen size"), "Ctrl+Shift+Down", {}, {}, false},
     {"toggleDraw", QT_TRANSLATE_NOOP("sv::Actions", "Switch between draw and cursor"), "Ctrl+Shift+Space", {}, {}, true},
     {"toggleOverlay", QT_TRANSLATE_NOOP("sv::Actions", "Show / hide ink"), "Ctrl+Shift+D", {}, {}, true},
-    {"collapse", QT_TRANSLATE_NOOP("sv::Actions", "Tuck / expand toolbar"), "Ctrl+Shift+T", {}},
+    {"collapse", QT_TRANSLATE_NOOP("sv::Actions", "Tuck / expand toolbar"), "Ctrl+Shift+T", {}, {}, false},
 }};
 
 constexpr std::array<ActionSpec, 2> outside{{
-    {"show", QT_TRANSLATE_NOOP("sv::Actions", "Show toolbar and ink"), "", {}},
-    {"quit", QT_TRANSLATE_NOOP("sv::Actions", "Quit Sketchveil"), "", {}},
+    {"show", QT_TRANSLATE_NOOP("sv::Actions", "Show toolbar and ink"), "", {}, {}, false},
+    {"quit", QT_TRANSLATE_NOOP("sv::Actions", "Quit Sketchveil"), "", {}, {}, false},
 }};
 // clang-format on
 

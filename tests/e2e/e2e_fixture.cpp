@@ -230,8 +230,15 @@ Rect around(const std::vector<Pt>& points, int radius, const Rect& screen) {
     return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
 }
 
-std::string name(const Pt& p) {
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+// Appends " (x,y)=colour" to `out`. Appended piece by piece, not concatenated: GCC 12 at -O3
+// takes " " + a temporary for an overlapping copy (-Wrestrict).
+void describe(std::string& out, const Pt& p, std::uint32_t pixel) {
+    out += " (";
+    out += std::to_string(p.x);
+    out += ',';
+    out += std::to_string(p.y);
+    out += ")=";
+    out += toString(Color::of(pixel));
 }
 
 }  // namespace
@@ -242,7 +249,7 @@ std::string name(const Pt& p) {
     for (const Pt& p : points) {
         if (image.countIn({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1}, isInk) ==
             0) {
-            missing += " " + name(p) + "=" + toString(Color::of(image.at(p.x, p.y)));
+            describe(missing, p, image.at(p.x, p.y));
         }
     }
     if (missing.empty()) return ::testing::AssertionSuccess();
@@ -270,8 +277,7 @@ std::string name(const Pt& p) {
     };
     std::string wrong;
     for (const Pt& p : points) {
-        if (const auto w = firstWrong(p))
-            wrong += " " + name(*w) + "=" + toString(Color::of(image.at(w->x, w->y)));
+        if (const auto w = firstWrong(p)) describe(wrong, *w, image.at(w->x, w->y));
     }
     if (wrong.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
@@ -288,8 +294,7 @@ SessionTest::Misfits SessionTest::screenMisfits(
             for (int px = 0; px < all.area.w; ++px) {
                 const std::uint32_t pixel = all.at(px, py);
                 if (fits(px, py, pixel)) continue;
-                if (m.count++ < 5)
-                    m.first += " " + name({px, py}) + "=" + toString(Color::of(pixel));
+                if (m.count++ < 5) describe(m.first, {px, py}, pixel);
             }
         }
         return m.count;
