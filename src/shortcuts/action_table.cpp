@@ -15,7 +15,7 @@ namespace sv {
 namespace {
 
 // clang-format off
-constexpr std::array<ActionSpec, 17> actions{{
+constexpr auto actions = std::to_array<ActionSpec>({
     {"cursor", QT_TRANSLATE_NOOP("sv::Actions", "Cursor (click through)"), "Ctrl+Shift+0", {}, {}, false},
     {"pen", QT_TRANSLATE_NOOP("sv::Actions", "Pen"), "Ctrl+Shift+1", Tool::pen, "pencil", true},
     {"highlighter", QT_TRANSLATE_NOOP("sv::Actions", "Highlighter"), "Ctrl+Shift+2", Tool::highlighter, "highlighter", true},
@@ -33,12 +33,12 @@ constexpr std::array<ActionSpec, 17> actions{{
     {"toggleDraw", QT_TRANSLATE_NOOP("sv::Actions", "Switch between draw and cursor"), "Ctrl+Shift+Space", {}, {}, true},
     {"toggleOverlay", QT_TRANSLATE_NOOP("sv::Actions", "Show / hide ink"), "Ctrl+Shift+D", {}, {}, true},
     {"collapse", QT_TRANSLATE_NOOP("sv::Actions", "Tuck / expand toolbar"), "Ctrl+Shift+T", {}, {}, false},
-}};
+});
 
-constexpr std::array<ActionSpec, 2> outside{{
+constexpr auto outside = std::to_array<ActionSpec>({
     {"show", QT_TRANSLATE_NOOP("sv::Actions", "Show toolbar and ink"), "", {}, {}, false},
     {"quit", QT_TRANSLATE_NOOP("sv::Actions", "Quit Sketchveil"), "", {}, {}, false},
-}};
+});
 // clang-format on
 
 // Every tool has exactly one row, with its icon: the toolbar's tool buttons and the tool keys
