@@ -89,7 +89,9 @@ void OverlayWindow::orderFront() {
         show();
         applyClickThrough();
     }
-    raise();
+    // Not raised here: on top of everything it would lie above the toolbar, and every click on
+    // a button would land on the canvas until the next restack. The overlay set stacks it right
+    // below the toolbar; mapped again, it is back where it was.
     WindowSystem::instance().flush();
 }
 

@@ -33,7 +33,8 @@ public:
     void setClickThrough(bool on);
     bool clickThrough() const { return clickThrough_; }
 
-    // Shows the window above everything without activating anything; hides it.
+    // Shows the window without activating anything, where it was in the stacking order (the
+    // overlay set puts it in its place, below the toolbar); hides it.
     void orderFront();
     void orderOut();
 

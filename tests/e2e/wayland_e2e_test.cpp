@@ -181,6 +181,41 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Every shown overlay above `window` (its frame where the compositor frames it), and the
+    // toolbar above every overlay: the order that lets a drag draw and a click reach a button.
+    ::testing::AssertionResult oursAbove(xcb_window_t window) {
+        const std::vector<xcb_window_t> stack = inner().rootChildren();
+        const auto at = [&](xcb_window_t w) { return std::find(stack.begin(), stack.end(), w); };
+        const auto toolbar = std::find_if(stack.begin(), stack.end(), [&](xcb_window_t w) {
+            return inner().title(w) == "Sketchveil toolbar" && inner().info(w).viewable;
+        });
+        if (toolbar == stack.end()) return ::testing::AssertionFailure() << "no toolbar shown";
+        const auto overlays = inner().viewableOverlays();
+        if (overlays.empty()) return ::testing::AssertionFailure() << "no ink shown";
+        const auto frame = window ? at(inner().topLevelOf(window)) : stack.begin();
+        for (const WindowInfo& o : overlays) {
+            if (at(o.id) < frame) return ::testing::AssertionFailure() << "the ink is below it";
+            if (at(o.id) > toolbar)
+                return ::testing::AssertionFailure() << "the ink is above the toolbar";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // A command to sway through its IPC socket in the session's runtime directory, as the
+    // desktop's user; its exit status.
+    int swaymsg(const std::string& command) {
+        const EnvChanges env = session_->env();
+        std::string ipc;
+        for (const auto& entry : std::filesystem::directory_iterator(*env.at("XDG_RUNTIME_DIR"))) {
+            if (entry.path().filename().string().rfind("sway-ipc.", 0) == 0) ipc = entry.path();
+        }
+        if (ipc.empty()) {
+            ADD_FAILURE() << "no sway IPC socket";
+            return -1;
+        }
+        return runCommand({"swaymsg", "-s", ipc, command}, env, 10s, session_->user());
+    }
+
     // The toolbar's card, the bar at full size, in screen coordinates.
     ::testing::AssertionResult card(Rect& out) {
         std::optional<WindowInfo> panel;
@@ -388,6 +423,63 @@ TYPED_TEST(OnWayland, PresentingOverAFullscreenWindow) {
     }
 }
 
+// sway raises an X window as it loses the focus and again as it takes it back: the fullscreen
+// window comes above the ink a second time, right after the program put the ink above it, and
+// the stack is the very one the program answered before. It answers again: a drag draws and the
+// toolbar stays above the ink.
+TYPED_TEST(OnWayland, PresentingOverAFullscreenWindowThatTheDesktopRaisesAgain) {
+    if (TypeParam::compositor != Compositor::sway)
+        GTEST_SKIP() << "only sway raises the window on a workspace switch";
+    FullscreenWindow window(this->inner(), false);
+    ASSERT_TRUE(eventually([&] { return window.coversTheScreen(); }))
+        << "the window never covered the screen";
+    ASSERT_TRUE(eventually([&] { return this->oursAbove(window.id()); }))
+        << this->oursAbove(window.id()).message();
+    // To an empty workspace and back: the window loses the focus and takes it again.
+    ASSERT_EQ(this->swaymsg("workspace 2"), 0);
+    ASSERT_EQ(this->swaymsg("workspace 1"), 0);
+    this->inner().sync();
+    ASSERT_TRUE(eventually([&] { return window.coversTheScreen(); }))
+        << "the window is no longer fullscreen";
+    EXPECT_TRUE(eventually([&] { return this->oursAbove(window.id()); }))
+        << this->oursAbove(window.id()).message();
+    const Segment stroke{{400, 540}, {1500, 540}};
+    dragByHand(this->outer(), stroke.from, stroke.to);
+    EXPECT_TRUE(this->inkExactlyAlong({stroke})) << "a drag over the window raised again";
+}
+
+// Hiding and showing the ink, more than once, while a native Wayland window has the focus (which
+// only KWin's portal shortcuts reach) puts the ink back below the toolbar: a click on the
+// toolbar's cursor button reaches the button.
+TYPED_TEST(OnWayland, AToolbarClickAfterTheInkCameBackWhileANativeWindowHadTheFocus) {
+    if (TypeParam::compositor != Compositor::kwin)
+        GTEST_SKIP() << "the program's shortcuts reach it with a native window focused only "
+                        "through KWin's portal";
+    XClient& inner = this->inner();
+    const auto active = [&] {
+        return inner.windowProperty(inner.root(), "_NET_ACTIVE_WINDOW").value_or(0);
+    };
+    PlainWindow window(inner, {660, 340, 600, 400});
+    ASSERT_TRUE(eventually([&] { return active() == window.id(); }))
+        << "the X window never became active";
+    Process terminal = this->session_->startWaylandClient({"weston-terminal"});
+    ASSERT_TRUE(eventually([&] { return active() != window.id(); }, 20s))
+        << "the native window never took the focus";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_TRUE(this->ctrlShiftDHidesAndShowsTheInk());
+        EXPECT_TRUE(eventually([&] { return this->oursAbove(XCB_WINDOW_NONE); }))
+            << this->oursAbove(XCB_WINDOW_NONE).message();
+    }
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    const xcb_window_t overlay = inner.viewableOverlays().front().id;
+    this->clickByHand(toolbar::on(c, toolbar::cursor));
+    EXPECT_TRUE(eventually([&] { return inner.inputShapeEmpty(overlay); }))
+        << "the click on the cursor button went to the ink";
+    terminal.stop();
+}
+
 // After a stroke, a click on the box tool selects it: the next drag draws a box, with ink along
 // its sides and none across it.
 TYPED_TEST(OnWayland, AClickOnAToolbarToolSelectsIt) {
@@ -501,18 +593,8 @@ TYPED_TEST(OnWayland, ADesktopKeyBindingRunsAnActionWhileANativeWindowHasTheFocu
     Process terminal = this->session_->startWaylandClient({"weston-terminal"});
     // sway says when the native window is there and has the focus: a focus command with its
     // criteria succeeds only then.
-    const EnvChanges env = this->session_->env();
-    std::string ipc;
-    for (const auto& entry : std::filesystem::directory_iterator(*env.at("XDG_RUNTIME_DIR"))) {
-        if (entry.path().filename().string().rfind("sway-ipc.", 0) == 0) ipc = entry.path();
-    }
-    ASSERT_FALSE(ipc.empty()) << "no sway IPC socket";
     ASSERT_TRUE(eventually(
-        [&] {
-            return terminal.running() &&
-                   runCommand({"swaymsg", "-s", ipc, "[app_id=\"terminal\"] focus"}, env, 10s,
-                              this->session_->user()) == 0;
-        },
+        [&] { return terminal.running() && this->swaymsg("[app_id=\"terminal\"] focus") == 0; },
         20s))
         << "the native window never took the focus";
     ASSERT_TRUE(eventually([&] { return inner.inputFocus() != window.id(); }));

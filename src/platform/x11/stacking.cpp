@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "platform/x11/xcb_util.h"
@@ -58,8 +59,7 @@ bool overrideRedirect(const QWidget* w) {
 }
 
 void restack(xcb_connection_t* c, xcb_window_t root, const std::vector<QWidget*>& levelOrder,
-             const std::function<xcb_window_t(xcb_window_t)>& aboveOf,
-             std::vector<xcb_window_t>& lastRestacked) {
+             const std::function<xcb_window_t(xcb_window_t)>& aboveOf, RestackGuard& guard) {
     if (levelOrder.empty()) return;
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
     if (!tree) return;
@@ -88,8 +88,14 @@ void restack(xcb_connection_t* c, xcb_window_t root, const std::vector<QWidget*>
                           [](const Level& l, xcb_window_t w) { return l.top == w; });
     };
     if (runAt(stack.end() - static_cast<std::ptrdiff_t>(levels.size()))) return;
-    if (stack == lastRestacked) return;
-    lastRestacked = stack;
+    std::vector<xcb_window_t> wanted;
+    for (const Level& l : levels)
+        wanted.push_back(l.top);
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    // Not while a window manager undoes each restack at once: that would only loop.
+    if (!guard.restack(stack, wanted, now)) return;
 
     if (!anchor) {
         // From the top down: the highest goes on top, each next one right below the one before.
@@ -142,7 +148,7 @@ void Stacking::keepOnTop(const std::vector<QWidget*>& levelOrder,
     if (changed_ && !moved_ && ids == lastOrder_) return;
     moved_ = false;
     lastOrder_ = std::move(ids);
-    restack(c_, root_, levelOrder, above, lastRestacked_);
+    restack(c_, root_, levelOrder, above, guard_);
 }
 
 void Stacking::rootChildrenChanged() {

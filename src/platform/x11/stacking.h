@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/x11/restack_guard.h"
+
 class QWidget;
 
 namespace sv {
@@ -34,10 +36,8 @@ private:
     std::function<void()> changed_;
     bool moved_ = true;                    // the root's children changed since the last check
     std::vector<xcb_window_t> lastOrder_;  // our windows at the last check
-    // The root's children, bottom to top, as they were when we last had to restack. A window
-    // manager that puts its frames back below ours at once (metacity keeps its managed windows
-    // together) returns to the very same order: trying again would only loop.
-    std::vector<xcb_window_t> lastRestacked_;
+    // Keeps a window manager that undoes our order at once from keeping us restacking in a loop.
+    RestackGuard guard_;
 };
 
 }  // namespace sv
