@@ -224,11 +224,18 @@ void OverlaySet::raise() {
     }
     // Seen through the ink too, where a compositor paints the overlays above it regardless.
     // Clicks there reach the window where the window manager keeps the ink above it
-    // (metacity keeps its windows below every override-redirect one).
+    // (metacity keeps its windows below every override-redirect one). The desktop's panels and
+    // the tray take their clicks while drawing too (the tray menu brings everything back), with
+    // the ink still shown above them.
+    const std::vector<QRect> panels = WindowSystem::instance().panels();
     for (const auto& o : overlays_) {
-        const QRect hole = clearFrame.translated(-o->geometry().topLeft());
+        const QPoint origin = o->geometry().topLeft();
+        const QRect hole = clearFrame.translated(-origin);
         o->canvas()->setHole(hole);
-        WindowSystem::instance().setInputHole(o.get(), hole);
+        QRegion input(hole);
+        for (const QRect& p : panels)
+            input += p.translated(-origin);
+        WindowSystem::instance().setInputHole(o.get(), input);
     }
     // An open menu (the tray's) stays above everything while it is up.
     if (QWidget* popup = QApplication::activePopupWidget()) order.push_back(popup);

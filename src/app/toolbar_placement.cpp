@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <utility>
+#include <vector>
 
 #include "platform/window_system.h"
 #include "tips/tip_controller.h"
@@ -29,6 +30,13 @@ Rect usableArea(QScreen* screen) {
     return ScreenSpace::toUp(QRectF(area));
 }
 
+std::vector<Placement::NamedArea> namedAreas(const QList<QScreen*>& screens) {
+    std::vector<Placement::NamedArea> areas;
+    for (QScreen* s : screens)
+        areas.push_back({s->name().toStdString(), ScreenSpace::toUp(QRectF(s->geometry()))});
+    return areas;
+}
+
 }  // namespace
 
 ToolbarPlacement::ToolbarPlacement(ToolbarModel* model, QObject* parent)
@@ -46,24 +54,15 @@ Rect ToolbarPlacement::frame() const {
 }
 
 QScreen* ToolbarPlacement::currentScreen() const {
+    return screenFor(home_ ? home_->screen : std::string());
+}
+
+QScreen* ToolbarPlacement::screenFor(const std::string& home) const {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (panel_) {
         // From the panel's own geometry: the window's screen can lag behind a move.
-        const QRect g = panel_->geometry();
-        for (QScreen* s : screens) {
-            if (s->geometry().contains(g.center())) return s;
-        }
-        QScreen* best = nullptr;
-        long long bestArea = 0;
-        for (QScreen* s : screens) {
-            const QRect overlap = s->geometry().intersected(g);
-            const long long area = overlap.isEmpty() ? 0 : 1LL * overlap.width() * overlap.height();
-            if (area > bestArea) {
-                best = s;
-                bestArea = area;
-            }
-        }
-        if (best) return best;
+        if (const auto i = Placement::screenOf(namedAreas(screens), home, frame()))
+            return screens[static_cast<qsizetype>(*i)];
     }
     if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
     if (QScreen* s = QGuiApplication::primaryScreen()) return s;
@@ -82,11 +81,23 @@ void ToolbarPlacement::refit() {
     const Rect visible = usableArea(screen);
     const bool formChanged = fittedCollapsed_ && *fittedCollapsed_ != model_->collapsed();
     fittedCollapsed_ = model_->collapsed();
+    const Rect screenArea = ScreenSpace::toUp(QRectF(screen->geometry()));
+    Rect from = frame();
+    const bool home = home_ && home_->screen == screen->name().toStdString();
+    const auto areas = namedAreas(QGuiApplication::screens());
+    const auto under = Placement::screenOf(areas, {}, from);
+    if (home && (!under || areas[*under].name != home_->screen)) {
+        // Back on its screen after a fit elsewhere while it was away: where it was on it.
+        from.x = screenArea.x + home_->offset.x;
+        from.y = screenArea.y + home_->offset.y;
+    }
     const Rect next = Placement::fit(
-        {double(fitting.width()), double(fitting.height())}, frame(), visible, model_->dock(),
-        center_, formChanged ? Placement::Anchor::upperLeft : Placement::Anchor::lowerLeft);
+        {double(fitting.width()), double(fitting.height())}, from, visible, model_->dock(), center_,
+        formChanged ? Placement::Anchor::upperLeft : Placement::Anchor::lowerLeft);
     const QRect rounded = ScreenSpace::toDownRounded(next);
     if (rounded != panel_->geometry()) panel_->setGeometry(rounded);
+    if (home || !home_)
+        home_ = Home{screen->name().toStdString(), next.origin() - screenArea.origin()};
     panel_->updateInputShape();
     center_ = false;
 }
@@ -131,6 +142,8 @@ void ToolbarPlacement::dragMoved(QPointF press, QPointF pointer) {
 void ToolbarPlacement::dragFinished() {
     const std::optional<DragStart> drag = std::exchange(dragStart_, std::nullopt);
     if (!panel_ || !drag) return;
+    // Dropped: its screen is the one it is on now.
+    home_.reset();
     QScreen* screen = currentScreen();
     if (!screen) return;
     const Rect visible = usableArea(screen);

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ink/point.h"
 #include "toolbar/dock.h"
@@ -45,8 +46,9 @@ public:
     void dragFinished();
     void chooseDock(Dock side);
 
-    // The screen the toolbar is on: the one holding its centre, else the one it overlaps most,
-    // else the pointer's, else the primary one.
+    // The screen the toolbar is on: the one it was last placed on while that is there, else the
+    // one holding its centre, else the one it overlaps most, else the pointer's, else the
+    // primary one.
     QScreen* currentScreen() const;
     // The window's frame in the docking space.
     Rect frame() const;
@@ -56,10 +58,21 @@ signals:
     void dockChosen(Dock dock, Rect frame);
 
 private:
+    // `home` empty: by the window's geometry alone.
+    QScreen* screenFor(const std::string& home) const;
+
     ToolbarModel* model_;
     std::unique_ptr<ToolbarPanel> panel_;
     bool center_ = false;
     std::optional<bool> fittedCollapsed_;  // the form the last fit was for
+    // The screen the last fit on it placed the toolbar on, by name, and where on it: screens
+    // come and go in steps as a monitor is plugged in, and a fit on a passing arrangement must
+    // not keep the toolbar on another screen, at another screen's scale.
+    struct Home {
+        std::string screen;
+        Point offset;  // the frame's origin from the screen's, in the docking space
+    };
+    std::optional<Home> home_;
     struct DragStart {
         Point mouse;
         Point origin;

@@ -57,8 +57,8 @@ public:
     virtual void setInputRegion(QWidget* window, const QRegion& logicalRegion) = 0;
     // Presses inside `logicalHole` (widget coordinates) pass through `window`, and whatever
     // catches its pointer, to what is below: a window of ours that the window manager keeps
-    // beneath it. An empty hole closes it again.
-    virtual void setInputHole(QWidget* window, const QRect& logicalHole) = 0;
+    // beneath it, the desktop's panels. An empty hole closes it again.
+    virtual void setInputHole(QWidget* window, const QRegion& logicalHole) = 0;
 
     // Whether a compositing manager makes translucent windows translucent.
     virtual bool compositingManagerRunning() = 0;
@@ -87,6 +87,10 @@ public:
     // Wayland compositor draws its own panels, and X programs on its XWayland do not always
     // learn where they are.
     virtual PanelRoom unlistedPanels() = 0;
+    // Where the desktop's panels are, the system tray and our icon's place in it included, in
+    // global logical coordinates. They move and come and go: the stacking watcher is called
+    // when they do.
+    virtual std::vector<QRect> panels() = 0;
 
     // How the keyboard in use labels the shortcut key `keyCode` (a US key position): "Y" for
     // the Z position on a German layout. None keeps the position's own name.
@@ -118,7 +122,7 @@ public:
     void keepOnTop(const std::vector<QWidget*>&) override {}
     void watchStacking(std::function<void()>) override {}
     void setInputRegion(QWidget*, const QRegion&) override {}
-    void setInputHole(QWidget*, const QRect&) override {}
+    void setInputHole(QWidget*, const QRegion&) override {}
     bool compositingManagerRunning() override { return true; }
     void watchCompositing(std::function<void(bool)>) override {}
     void setShaped(QWidget*, bool) override {}
@@ -126,6 +130,7 @@ public:
                  const QImage&) override {}
     void catchPointer(QWidget*, QWidget*, bool) override {}
     PanelRoom unlistedPanels() override { return {}; }
+    std::vector<QRect> panels() override { return {}; }
     std::optional<std::string> keyLabel(std::uint32_t) override { return std::nullopt; }
     void watchKeyboardLayout(std::function<void()>) override {}
     void flush() override {}

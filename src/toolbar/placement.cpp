@@ -70,6 +70,31 @@ Dock dropSide(Point pointer, const Rect& visible) {
     return Dock::floating;  // only for NaN distances
 }
 
+std::optional<std::size_t> screenOf(const std::vector<NamedArea>& screens, std::string_view home,
+                                    const Rect& frame) {
+    if (!home.empty()) {
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            if (screens[i].name == home) return i;
+        }
+    }
+    const Point centre{frame.midX(), frame.midY()};
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (screens[i].area.contains(centre)) return i;
+    }
+    std::optional<std::size_t> best;
+    double bestArea = 0;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const Rect& a = screens[i].area;
+        const double w = std::min(a.maxX(), frame.maxX()) - std::max(a.minX(), frame.minX());
+        const double h = std::min(a.maxY(), frame.maxY()) - std::max(a.minY(), frame.minY());
+        if (w > 0 && h > 0 && w * h > bestArea) {
+            best = i;
+            bestArea = w * h;
+        }
+    }
+    return best;
+}
+
 Point tipOrigin(Dock dock, Point mouse, Size size, const std::optional<Rect>& visible) {
     const double w = size.width, h = size.height;
     Point p;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "ink/point.h"
 #include "toolbar/dock.h"
@@ -39,6 +43,20 @@ std::optional<double> scaleFor(bool collapsed, Size natural, bool horizontal, co
 // Measured from the pointer, not the card: a long bar sticks out past an edge the user never
 // aimed at.
 Dock dropSide(Point pointer, const Rect& visible);
+
+// A screen as the toolbar sees it: its name, which it keeps when it goes away and comes back,
+// and its area.
+struct NamedArea {
+    std::string name;
+    Rect area;
+};
+
+// The screen the toolbar is on, as an index into `screens`: `home`, the screen it was last
+// placed on, while that one is there; otherwise the one holding the frame's centre, else the one
+// it overlaps most; none when it is on none of them. A monitor plugged in beside the home one can
+// make it vanish for a moment, and the bar pushed elsewhere meanwhile goes back when it returns.
+std::optional<std::size_t> screenOf(const std::vector<NamedArea>& screens, std::string_view home,
+                                    const Rect& frame);
 
 // Where a hover tip of `size` goes for a pointer at `mouse`: on the side away from the docked
 // edge, clamped into `visible` when there is a screen under the pointer.

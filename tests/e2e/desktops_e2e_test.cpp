@@ -616,6 +616,7 @@ protected:
     void onlyTheInkShowsAndTheToolbarsCornersShowTheDesktop();
     void aTipShowsItsBubbleAndTheDesktopAroundIt();
     void pressesDrawWhileDrawingAndReachTheWindowBelowInCursorMode();
+    void aPanelTakesItsClicksWhileDrawingAndTheInkShowsAboveIt();
     void aCompositorStartingAndStoppingKeepsTheInk();
     void presentingOverAFullscreenWindow(bool bypass);
 };
@@ -867,6 +868,56 @@ void DesktopTest::pressesDrawWhileDrawingAndReachTheWindowBelowInCursorMode() {
 
 // Starting a compositing manager turns the look translucent and stopping it shapes the overlay
 // again, each time keeping what was drawn, its history and the tool.
+// The panel comes after the program started: the program finds it, moved and gone too. A press
+// on it is the panel's and leaves no ink; a stroke that starts elsewhere crosses it and shows.
+void DesktopTest::aPanelTakesItsClicksWhileDrawingAndTheInkShowsAboveIt() {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const xcb_window_t overlay = x().viewableOverlays().front().id;
+    std::optional<TestWindow> panel;
+    panel.emplace(x(), Rect{600, 1080 - 48, 720, 48}, "test panel", TestWindow::Kind::dock);
+    const auto pressed = [&](const xcb_generic_event_t& e) { return panel->isPress(e); };
+    const auto clickReachesThePanel = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Rect r = panel->rect();
+        const Pt centre{r.x + r.w / 2, r.y + r.h / 2};
+        ASSERT_TRUE(inkLeavesClear(centre)) << "on the panel at " << toString(r);
+        x().click(centre);
+        EXPECT_TRUE(x().waitForEvent(pressed)) << "the panel did not get the click";
+        x().moveTo(rest);
+        EXPECT_FALSE(inkNow({centre}, 6)) << "the click on the panel left ink";
+    };
+    ASSERT_NO_FATAL_FAILURE(clickReachesThePanel("the panel came"));
+
+    // Drawing elsewhere still draws, also on across the panel, and the ink shows above it.
+    const Rect r = panel->rect();
+    const Pt from{r.x + r.w / 3, r.y - 200}, to{r.x + r.w / 3, r.y + r.h - 8};
+    x().drag(path(from, to));
+    x().moveTo(rest);
+    EXPECT_TRUE(inkEventually(path(from, to, 20), 0)) << "the stroke into the panel does not show";
+    EXPECT_FALSE(x().pendingEvent(pressed)) << "the panel got the press of a stroke beside it";
+
+    // i3 keeps its docks where it put them.
+    if (session().desktop() != Desktop::i3) {
+        const Rect before = panel->rect();
+        panel->moveTo({60, before.y});
+        ASSERT_TRUE(eventually([&] { return panel->rect().x == 60; }))
+            << "the window manager did not move the panel: " << toString(panel->rect());
+        ASSERT_NO_FATAL_FAILURE(clickReachesThePanel("the panel moved"));
+        const Pt left{before.x + before.w - 40, before.y + before.h / 2};
+        EXPECT_TRUE(eventually([&] { return x().takesInputAt(overlay, left); }))
+            << "the ink does not take presses where the panel was";
+    }
+
+    const Rect last = panel->rect();
+    panel.reset();
+    const Pt gone{last.x + last.w - 100, last.y + last.h / 2};
+    EXPECT_TRUE(eventually([&] { return x().takesInputAt(overlay, gone); }))
+        << "the ink does not take presses where the panel was, once it is gone";
+    x().click(gone);
+    x().moveTo(rest);
+    EXPECT_TRUE(inkEventually({gone}, 2)) << "a click where the panel was drew nothing";
+}
+
 void DesktopTest::aCompositorStartingAndStoppingKeepsTheInk() {
     ASSERT_NO_FATAL_FAILURE(launch());
     const CompositorStopper stopper{session()};
@@ -1040,6 +1091,11 @@ TYPED_TEST(OnDesktop, ATipShowsItsBubbleAndTheDesktopAroundIt) {
 
 TYPED_TEST(OnDesktop, PressesDrawWhileDrawingAndReachTheWindowBelowInCursorMode) {
     this->pressesDrawWhileDrawingAndReachTheWindowBelowInCursorMode();
+}
+
+// A desktop's panel (a dock window) stays usable while drawing, wherever it goes.
+TYPED_TEST(OnDesktop, APanelTakesItsClicksWhileDrawingAndTheInkShowsAboveIt) {
+    this->aPanelTakesItsClicksWhileDrawingAndTheInkShowsAboveIt();
 }
 
 // picom comes and goes in the running openbox session alone: the session starts openbox once

@@ -262,6 +262,23 @@ void describe(std::string& out, const Pt& p, std::uint32_t pixel) {
     return inkNow(points, radius);
 }
 
+::testing::AssertionResult SessionTest::inkLeavesClear(Pt p) {
+    std::string taking;
+    const bool clear = eventually([&] {
+        taking.clear();
+        for (xcb_window_t w : x().rootChildren()) {
+            const std::string title = x().title(w);
+            if ((title == "Sketchveil input" || title == "Sketchveil ink") &&
+                x().info(w).viewable && x().takesInputAt(w, p))
+                taking += (taking.empty() ? "" : ", ") + title;
+        }
+        return taking.empty();
+    });
+    if (clear) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "presses at (" << p.x << "," << p.y << ") still go to " << taking;
+}
+
 ::testing::AssertionResult SessionTest::desktopNow(const std::vector<Pt>& points, int radius) {
     const Image image = x().grab(around(points, radius, x().screenRect()));
     const Rect& a = image.area;

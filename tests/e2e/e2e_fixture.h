@@ -73,6 +73,9 @@ protected:
     // Immediately, without waiting.
     ::testing::AssertionResult inkNow(const std::vector<Pt>& points, int radius = 2);
     ::testing::AssertionResult desktopNow(const std::vector<Pt>& points, int radius = 2);
+    // The ink's windows (overlays and their input windows) let a press at `p` through to what is
+    // below, eventually.
+    ::testing::AssertionResult inkLeavesClear(Pt p);
     // Where the program's other windows (the toolbar) are: they cover the desktop but are not ink.
     std::vector<Rect> chrome();
     // The program's top-level window with this title (the first viewable one), if any.

@@ -132,5 +132,53 @@ TEST_F(MonitorsTest, HorizontalBarDrawsSmallerOnASmallMonitorItEndsUpOn) {
     }
 }
 
+// The bar's scale follows the screen it is on, not one that comes and goes beside it.
+TEST_F(MonitorsTest, BarOnTheSecondMonitorKeepsItsSizeWhenTheFirstComesBackSmaller) {
+    const auto toolbar = [this] { return programWindow("Sketchveil toolbar"); };
+    const auto fullSizeOnB = [&] {
+        const auto bar = toolbar();
+        return bar && bar->geometry.w == toolbar::barWidth &&
+               bar->geometry.h == toolbar::barHeight && bar->geometry.x >= B.x &&
+               bar->geometry.x + bar->geometry.w <= B.x + B.w + toolbar::margin;
+    };
+    const auto where = [&] {
+        const auto bar = toolbar();
+        return bar ? toString(bar->geometry) : std::string("no toolbar");
+    };
+    constexpr Rect smallA{0, 0, 1280, 720};
+    // Where B sits while A is away: still beside it, or moved to the screen's left edge as a
+    // desktop that closes the gap does.
+    const std::vector<std::pair<const char*, Rect>> meanwhile{{"B stays", B},
+                                                              {"B moves left", {0, 0, 1920, 1080}}};
+    for (const auto& [name, bWhileAlone] : meanwhile) {
+        SCOPED_TRACE(name);
+        session().setMonitors({{"A", A, true}, {"B", B}});
+        ASSERT_NO_FATAL_FAILURE(
+            launch({A, B}, QJsonObject{{"dockSide", "Right"}, {"floatX", 2500.0}}));
+        ASSERT_TRUE(eventually(fullSizeOnB)) << "the bar is not at full size on B: " << where();
+        const int rightGap = B.x + B.w - (toolbar()->geometry.x + toolbar()->geometry.w);
+
+        session().setMonitors({{"B", bWhileAlone, true}});
+        ASSERT_TRUE(program().waitForOverlays({bWhileAlone}))
+            << "overlays: " << describe(x().overlays());
+        const Rect bAfter = bWhileAlone.x == 0 ? Rect{smallA.w, 0, 1920, 1080} : B;
+        session().setMonitors({{"A", smallA, true}, {"B", bAfter}});
+        ASSERT_TRUE(program().waitForOverlays({smallA, bAfter}))
+            << "overlays: " << describe(x().overlays());
+
+        Rect bar;
+        EXPECT_TRUE(eventually([&] {
+            const auto w = toolbar();
+            if (!w) return false;
+            bar = w->geometry;
+            return bar.w == toolbar::barWidth && bar.h == toolbar::barHeight &&
+                   bAfter.x + bAfter.w - (bar.x + bar.w) == rightGap;
+        })) << "the bar on the 1080 high monitor "
+            << toString(bAfter) << " is " << toString(bar) << ", not a full-size "
+            << toolbar::barWidth << " x " << toolbar::barHeight << " at its right edge";
+        program_.reset();
+    }
+}
+
 }  // namespace
 }  // namespace sv::e2e

@@ -178,6 +178,29 @@ TEST_F(TrayTest, IconSitsInTheTrayAndItsMenuHidesShowsAndClearsTheInk) {
     EXPECT_TRUE(desktopEventually(along, 5)) << "the ink is back after Clear";
 }
 
+// While drawing, the ink covers the panel and the tray: the menu that brings everything back
+// must still open, and the panel's strip still takes the ink of a stroke that starts elsewhere.
+TEST_F(TrayTest, IconOpensItsMenuWhileDrawingAndInkCrossesThePanel) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    Rect icon;
+    ASSERT_TRUE(iconRect(icon));
+    const Pt centre{icon.x + icon.w / 2, icon.y + icon.h / 2};
+
+    const Pt from{icon.x - 60, 700}, to{icon.x - 60, 1072};
+    x().drag(path(from, to));
+    x().moveTo(rest);
+    EXPECT_TRUE(inkEventually(path(from, to, 20), 0)) << "the stroke into the panel does not show";
+
+    ASSERT_TRUE(inkLeavesClear(centre)) << "on the tray icon at " << toString(icon);
+    Rect menu;
+    std::vector<std::pair<int, int>> rows;
+    ASSERT_TRUE(openMenu(menu, rows));
+    EXPECT_FALSE(inkNow({centre}, 6)) << "the click on the icon left ink";
+    ASSERT_NO_FATAL_FAILURE(click(menu, rows, Item::showEverything));
+    EXPECT_FALSE(inkNow({centre}, 6)) << "the click on the icon left ink";
+    EXPECT_TRUE(inkEventually(path(from, to, 20), 0)) << "the stroke went";
+}
+
 TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
     TestWindow other(x(), {1300, 150, 400, 200}, "another application");
     ASSERT_NO_FATAL_FAILURE(launch());

@@ -345,6 +345,19 @@ bool XClient::inputShapeEmpty(xcb_window_t w) {
     return r && r->rectangles_len == 0;
 }
 
+bool XClient::takesInputAt(xcb_window_t w, Pt p) {
+    const Rect at = rootGeometry(w);
+    Reply<xcb_shape_get_rectangles_reply_t> r(xcb_shape_get_rectangles_reply(
+        c_, xcb_shape_get_rectangles(c_, w, XCB_SHAPE_SK_INPUT), nullptr));
+    if (!r) return false;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i) {
+        const Rect in{at.x + rects[i].x, at.y + rects[i].y, rects[i].width, rects[i].height};
+        if (p.x >= in.x && p.x < in.x + in.w && p.y >= in.y && p.y < in.y + in.h) return true;
+    }
+    return false;
+}
+
 bool XClient::boundingShaped(xcb_window_t w) {
     Reply<xcb_shape_query_extents_reply_t> r(
         xcb_shape_query_extents_reply(c_, xcb_shape_query_extents(c_, w), nullptr));
@@ -515,7 +528,8 @@ bool XClient::pendingEvent(const std::function<bool(const xcb_generic_event_t&)>
 
 // ---- a managed test window ----
 
-TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title) : x_(x) {
+TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title, Kind kind)
+    : x_(x) {
     xcb_connection_t* c = x.connection();
     const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     id_ = xcb_generate_id(c);
@@ -541,10 +555,32 @@ TestWindow::TestWindow(XClient& x, const Rect& wanted, const std::string& title)
     hints[4] = static_cast<std::uint32_t>(wanted.h);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    if (kind == Kind::dock) {
+        const xcb_atom_t dock = x.atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, x.atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &dock);
+        // left, right, top, bottom, then each one's start and end along its edge.
+        const auto screenH = static_cast<std::uint32_t>(s->height_in_pixels);
+        const auto y = static_cast<std::uint32_t>(wanted.y),
+                   h = static_cast<std::uint32_t>(wanted.h);
+        const auto x0 = static_cast<std::uint32_t>(wanted.x),
+                   x1 = static_cast<std::uint32_t>(wanted.x + wanted.w - 1);
+        const bool top = y < screenH - y - h;
+        std::uint32_t strut[12] = {};
+        strut[top ? 2 : 3] = top ? y + h : screenH - y;
+        strut[top ? 8 : 10] = x0;
+        strut[top ? 9 : 11] = x1;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, x.atom("_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id_, x.atom("_NET_WM_STRUT"),
+                            XCB_ATOM_CARDINAL, 32, 4, strut);
+    }
     xcb_map_window(c, id_);
     xcb_flush(c);
     if (!eventually([&] { return x_.info(id_).viewable; }))
         throw std::runtime_error("the test window never mapped");
+    // Window managers place docks their own way (i3 spreads them across the screen's edge).
+    if (kind == Kind::dock) return;
     // A window manager may show the window before it frames and moves it: wait until it is in a
     // frame, its size and about where it asked to be (give or take the frame's title bar).
     const auto settled = [&] {
@@ -561,6 +597,13 @@ TestWindow::~TestWindow() {
     xcb_destroy_window(x_.connection(), id_);
     xcb_flush(x_.connection());
     x_.sync();
+}
+
+void TestWindow::moveTo(Pt origin) {
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(origin.x),
+                                    static_cast<std::uint32_t>(origin.y)};
+    xcb_configure_window(x_.connection(), id_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(x_.connection());
 }
 
 Rect TestWindow::rect() {

@@ -138,6 +138,8 @@ public:
     std::vector<WindowInfo> viewableOverlays();
     // True when the window takes no pointer input at all (an empty input shape).
     bool inputShapeEmpty(xcb_window_t w);
+    // Whether a press at `p` (root coordinates) falls inside the window's input shape.
+    bool takesInputAt(xcb_window_t w, Pt p);
     // Whether the window has a bounding shape of its own: it shows only part of itself.
     bool boundingShaped(xcb_window_t w);
     CursorImage cursor();
@@ -185,7 +187,10 @@ private:
 // A plain window managed by the window manager, which records the presses it gets.
 class TestWindow {
 public:
-    TestWindow(XClient& x, const Rect& wanted, const std::string& title);
+    // A dock is a desktop's panel: it reserves its strip along the nearest of the top and bottom
+    // edges, and the window manager places it as it sees fit.
+    enum class Kind { normal, dock };
+    TestWindow(XClient& x, const Rect& wanted, const std::string& title, Kind kind = Kind::normal);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
@@ -196,6 +201,8 @@ public:
     Pt centre();
     bool isPress(const xcb_generic_event_t& e) const;
     bool isKeyPress(const xcb_generic_event_t& e) const;
+    // Asks for another place, as a panel that moves to another edge does.
+    void moveTo(Pt origin);
 
 private:
     XClient& x_;

@@ -116,6 +116,42 @@ TEST(PlacementTip, SideAwayFromTheDockAndClamped) {
     EXPECT_EQ(Placement::tipOrigin(Dock::left, mouse, {2000, 30}, Rect{0, 0, 1440, 900}).x, 0);
 }
 
+// A small monitor on the left and a big one on the right, as after the left one came back at
+// another size; the bar docked at the big one's right edge.
+TEST(PlacementScreen, HomeWhileItIsThereElseByTheFrame) {
+    const Placement::NamedArea left{"HDMI-1", {0, 360, 1280, 720}},
+        right{"DP-1", {1280, 0, 1920, 1080}};
+    const Rect onRight{3080, 100, 140, 910}, onLeft{1160, 380, 118, 720},
+        across{1200, 400, 140, 300}, nowhere{5000, 100, 140, 910};
+    struct Case {
+        const char* name;
+        std::vector<Placement::NamedArea> screens;
+        std::string home;
+        Rect frame;
+        std::optional<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {"on its home", {left, right}, "DP-1", onRight, 1},
+        // Pushed onto the other screen while its own was away: it goes back.
+        {"home back, frame elsewhere", {left, right}, "DP-1", onLeft, 1},
+        {"home back, frame off every screen", {left, right}, "DP-1", nowhere, 1},
+        {"home away", {left}, "DP-1", onLeft, 0},
+        {"no home: the centre's screen", {left, right}, "", onLeft, 0},
+        {"no home: the centre's screen, listed second", {left, right}, "", onRight, 1},
+        // Centre at (1270, 550), on the left one.
+        {"no home, across the seam", {left, right}, "", across, 0},
+        {"centre off every screen: the most overlapped",
+         {left, right},
+         "",
+         {1250, 1000, 100, 200},
+         1},
+        {"on none", {left, right}, "", nowhere, std::nullopt},
+        {"no screens", {}, "DP-1", onRight, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Placement::screenOf(c.screens, c.home, c.frame), c.expected) << c.name;
+}
+
 TEST(ToolbarLayoutTest, NaturalSizesWithTheDefaultPalette) {
     const auto vertical = ToolbarLayout::bar(false, 8);
     EXPECT_EQ(vertical.natural, (Size{104, 874}));

@@ -18,6 +18,7 @@
 #include "platform/kwin_compositing.h"
 #include "platform/x11/compositing_watch.h"
 #include "platform/x11/input_windows.h"
+#include "platform/x11/panels.h"
 #include "platform/x11/pointer_trail.h"
 #include "platform/x11/shape_growth.h"
 #include "platform/x11/stacking.h"
@@ -57,6 +58,7 @@ public:
         : c_(xcb::connection()),
           root_(xcb::rootWindow(c_)),
           stacking_(c_, root_),
+          panels_(c_, root_),
           compositing_(c_, root_),
           input_(c_, root_, trail_),
           pressFix_(c_, root_, trail_),
@@ -99,16 +101,14 @@ public:
         xcb_flush(c_);
     }
 
-    void setInputHole(QWidget* window, const QRect& logicalHole) override {
+    void setInputHole(QWidget* window, const QRegion& logicalHole) override {
         if (!window) return;
         const auto id = static_cast<xcb_window_t>(window->winId());
         const qreal dpr = window->devicePixelRatioF();
-        const QRect hole =
-            logicalHole.isEmpty()
-                ? QRect()
-                : QRect(
-                      QPoint(qRound(logicalHole.x() * dpr), qRound(logicalHole.y() * dpr)),
-                      QSize(qRound(logicalHole.width() * dpr), qRound(logicalHole.height() * dpr)));
+        QRegion hole;
+        for (const QRect& r : logicalHole)
+            hole += QRect(QPoint(qRound(r.x() * dpr), qRound(r.y() * dpr)),
+                          QSize(qRound(r.width() * dpr), qRound(r.height() * dpr)));
         const auto it = holes_.find(id);
         if (it == holes_.end() ? hole.isEmpty() : it->second == hole) return;
         if (hole.isEmpty()) {
@@ -117,7 +117,6 @@ public:
             holes_[id] = hole;
         }
         applyInputHole(window);
-        input_.setHole(id, hole);
         xcb_flush(c_);
     }
 
@@ -153,6 +152,7 @@ public:
         // Where the windows that input windows cover go.
         watchRootChildren();
         input_.cover(window, receiver);
+        applyInputHole(window);
     }
 
     void takeInput() override { input_.take(); }
@@ -160,6 +160,14 @@ public:
     PanelRoom unlistedPanels() override {
         if (!windowManager_) windowManager_ = windowManagerName();
         return unlistedPanelRoom(onXWayland(), *windowManager_);
+    }
+    std::vector<QRect> panels() override {
+        const qreal dpr = qApp->devicePixelRatio();
+        std::vector<QRect> out;
+        for (const QRect& r : panels_.areas())
+            out.emplace_back(QPoint(qRound(r.x() / dpr), qRound(r.y() / dpr)),
+                             QSize(qRound(r.width() / dpr), qRound(r.height() / dpr)));
+        return out;
     }
 
     std::optional<std::string> keyLabel(std::uint32_t keyCode) override {
@@ -204,18 +212,46 @@ public:
             case XCB_CONFIGURE_NOTIFY: {
                 const auto* n = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
                 if (n->event == root_) input_.rootChildConfigured(*n);
+                if (panels_.windowChanged(n->window)) panelsChanged();
                 rootChildChanged(n->event);
                 return false;
             }
-            case XCB_MAP_NOTIFY:
-                rootChildChanged(reinterpret_cast<const xcb_map_notify_event_t*>(e)->event);
+            case XCB_MAP_NOTIFY: {
+                const auto* n = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+                if (n->event == root_) panels_.rootChildrenChanged();
+                rootChildChanged(n->event);
+                return false;
+            }
+            case XCB_UNMAP_NOTIFY: {
+                const auto* n = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+                if (panels_.windowChanged(n->window)) panelsChanged();
+                panelMayHaveChanged(n->event);
+                return false;
+            }
+            case XCB_DESTROY_NOTIFY: {
+                const auto* n = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+                if (panels_.windowChanged(n->window)) panelsChanged();
+                panelMayHaveChanged(n->event);
+                return false;
+            }
+            case XCB_PROPERTY_NOTIFY:
+                if (panels_.windowChanged(
+                        reinterpret_cast<const xcb_property_notify_event_t*>(e)->window))
+                    panelsChanged();
+                if (keyboard_.handle(e) && keyboardChanged_) keyboardChanged_();
+                compositing_.handle(e);
                 return false;
             case XCB_CIRCULATE_NOTIFY:
                 rootChildChanged(reinterpret_cast<const xcb_circulate_notify_event_t*>(e)->event);
                 return false;
-            case XCB_REPARENT_NOTIFY:
-                rootChildChanged(reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->event);
+            case XCB_REPARENT_NOTIFY: {
+                const auto* n = reinterpret_cast<const xcb_reparent_notify_event_t*>(e);
+                // Our tray icon docked: its event comes to the icon itself.
+                panels_.rootChildrenChanged();
+                if (n->event != root_) panelsChanged();
+                rootChildChanged(n->event);
                 return false;
+            }
             default:
                 if (keyboard_.handle(e) && keyboardChanged_) keyboardChanged_();
                 compositing_.handle(e);
@@ -224,16 +260,21 @@ public:
     }
 
 private:
-    // The window's own input shape leaves its hole out; a click-through window keeps the empty
-    // one Qt gave it.
+    // The window's own input shape leaves its hole out, and so does that of the input window
+    // over it; a click-through window keeps the empty one Qt gave it.
     void applyInputHole(QWidget* window) {
         const auto id = static_cast<xcb_window_t>(window->winId());
         const auto it = holes_.find(id);
+        const QRegion hole = it == holes_.end() ? QRegion() : it->second;
+        if (const xcb_window_t above = input_.above(id); above != XCB_NONE) {
+            // As large as any window: the input window follows its target's size by itself.
+            xcb::setInputHole(c_, above, QSize(32767, 32767), hole);
+        }
         const QWindow* handle = window->windowHandle();
         if (!handle || handle->flags().testFlag(Qt::WindowTransparentForInput)) return;
         if (it == holes_.end() && !holed_.contains(id)) return;
         const qreal dpr = window->devicePixelRatioF();
-        xcb::setInputHole(c_, id, window->size() * dpr, it == holes_.end() ? QRect() : it->second);
+        xcb::setInputHole(c_, id, window->size() * dpr, hole);
         if (it == holes_.end()) {
             holed_.erase(id);
         } else {
@@ -263,6 +304,16 @@ private:
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(c_);
     }
+
+    // A child of the root went: a panel may have.
+    void panelMayHaveChanged(xcb_window_t parent) {
+        if (parent != root_) return;
+        panels_.rootChildrenChanged();
+        panelsChanged();
+    }
+    // A panel's window moved or changed inside its frame or the tray: the overlays' holes
+    // follow at the next stacking check.
+    void panelsChanged() { stacking_.rootChildrenChanged(); }
 
     void rootChildChanged(xcb_window_t parent) {
         if (parent != root_) return;
@@ -308,6 +359,7 @@ private:
     xcb_window_t root_;
     PointerTrail trail_;  // shared by the input windows' router and the press fix
     Stacking stacking_;
+    Panels panels_;
     CompositingWatch compositing_;
     InputWindows input_;
     XWaylandPressFix pressFix_;
@@ -321,8 +373,8 @@ private:
     std::optional<bool> xwayland_;              // whether the server is XWayland, once asked
     std::optional<std::string> windowManager_;  // its name, once asked
     std::optional<std::uint8_t> xinputOpcode_;
-    std::map<xcb_window_t, QRect> holes_;  // input holes by window, device pixels
-    std::set<xcb_window_t> holed_;         // windows whose own input shape has a hole now
+    std::map<xcb_window_t, QRegion> holes_;  // input holes by window, device pixels
+    std::set<xcb_window_t> holed_;           // windows whose own input shape has a hole now
 };
 
 }  // namespace

@@ -84,9 +84,9 @@ void stackNextTo(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling, std:
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
 }
 
-void setInputHole(xcb_connection_t* c, xcb_window_t window, QSize size, const QRect& hole) {
+void setInputHole(xcb_connection_t* c, xcb_window_t window, QSize size, const QRegion& hole) {
     const QRect whole(QPoint(0, 0), size);
-    const QRect cut = hole.intersected(whole);
+    const QRegion cut = hole.intersected(whole);
     if (cut.isEmpty()) {
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_PIXMAP_NONE);
         return;

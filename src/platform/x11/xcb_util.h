@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <QRect>
+#include <QRegion>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -53,7 +54,7 @@ unsigned changeShape(xcb_connection_t* c, xcb_window_t window, std::uint8_t op, 
 
 // Gives `window` an input shape of its `size` less `hole` (all in device pixels); an empty hole
 // takes the input shape away, so the window's shape decides again.
-void setInputHole(xcb_connection_t* c, xcb_window_t window, QSize size, const QRect& hole);
+void setInputHole(xcb_connection_t* c, xcb_window_t window, QSize size, const QRegion& hole);
 
 // Puts `w` right above or below `sibling` (`mode`: XCB_STACK_MODE_ABOVE or _BELOW).
 void stackNextTo(xcb_connection_t* c, xcb_window_t w, xcb_window_t sibling, std::uint32_t mode);
