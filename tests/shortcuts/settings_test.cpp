@@ -327,9 +327,10 @@ TEST_F(SettingsFileTest, MissingFileIsWrittenWithTheDefaults) {
     EXPECT_EQ(file.path(), config.settingsPath());
     EXPECT_EQ(file.load(), Settings{});
     const QJsonObject o = QJsonDocument::fromJson(config.read(config.settingsPath())).object();
-    EXPECT_EQ(o.size(), 8);
+    EXPECT_EQ(o.size(), 9);
     EXPECT_EQ(o.value("hotkeys").toObject().size(), 17);
     EXPECT_EQ(o.value("dockSide").toString(), "Left");
+    EXPECT_EQ(o.value("desktopBindingsOffered"), QJsonValue(false));
 }
 
 TEST_F(SettingsFileTest, DecodedFileIsNotRewrittenUntilTheFirstSave) {
