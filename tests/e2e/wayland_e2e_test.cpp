@@ -768,37 +768,51 @@ TYPED_TEST(OnWayland, TheFirstStartOffersTheDesktopsOwnBindingsOnce) {
 TYPED_TEST(OnWayland, WestonsSettingsWindowOffersAPanelLauncherAndNoKeyBindings) {
     if (TypeParam::compositor != Compositor::weston)
         GTEST_SKIP() << "weston's own text only on weston";
+    // Docked on the right, the bar stays clear of the window, which weston puts on the left.
+    ASSERT_NO_FATAL_FAILURE(this->launch(QJsonObject{{"dockSide", "Right"}}));
     XClient& inner = this->inner();
     Rect c;
     ASSERT_TRUE(this->card(c));
     const auto click = [&](Pt at) { this->clickByHand(at); };
     const auto window = openSettingsWindow(inner, c, click);
     ASSERT_TRUE(window) << "the settings window did not open";
-    // The lines lie in a white box across the section, under its note: the first row whose
-    // left margin and the run right of it are white. The Copy button is right below it.
+    // The Copy button lies right below the box of lines and above the first recorder field:
+    // below the rows where the box makes the left margin white, the first long white run that
+    // starts right of the labels on a row whose left margin is not white (the buttons are
+    // light).
     Rect client;
-    int boxTop = -1, boxBottom = -1;
+    int fieldTop = -1;
     ASSERT_TRUE(eventually([&] {
         client = inner.rootGeometry(*window);
-        const Image image = this->outer().grab(client);
+        // weston may place the window partly below the screen's edge: only its top matters.
+        const Rect screen = this->outer().screenRect();
+        const Rect seen{client.x, client.y, std::min(client.w, screen.w - client.x),
+                        std::min(client.h, screen.h - client.y)};
+        if (seen.w < 300 || seen.h < 300) return false;
+        const Image image = this->outer().grab(seen);
         const auto white = [&](int x, int y) {
             return Color::of(image.at(x, y)).near({0xff, 0xff, 0xff}, 4);
         };
-        boxTop = boxBottom = -1;
-        for (int y = client.y; y < client.y + client.h; ++y) {
-            bool run = true;
-            for (int x = client.x + 20; x < client.x + 220 && run; ++x)
-                run = white(x, y);
-            if (run && boxTop < 0) boxTop = y;
-            if (!run && boxTop >= 0) {
-                boxBottom = y;
-                break;
+        fieldTop = -1;
+        bool belowBox = false;
+        for (int y = seen.y; y < seen.y + seen.h && fieldTop < 0; ++y) {
+            if (white(client.x + 20, y)) {
+                belowBox = true;
+                continue;
+            }
+            if (!belowBox) continue;
+            for (int x = seen.x + 150, run = 0; x < seen.x + seen.w; ++x) {
+                run = white(x, y) ? run + 1 : 0;
+                if (run == 120) {
+                    fieldTop = y;
+                    break;
+                }
             }
         }
-        return boxTop >= 0 && boxBottom - boxTop > 60;
-    })) << "no box of lines in the settings window at "
+        return fieldTop >= 0;
+    })) << "no recorder field in the settings window at "
         << toString(client);
-    const Pt copy{client.x + 50, boxBottom + 20};
+    const Pt copy{client.x + 55, fieldTop - 22};
     const auto copied = [&] {
         const auto text = clipboardText(this->session_->innerDisplay());
         return text && text->find("[launcher]") != std::string::npos;
