@@ -81,6 +81,62 @@
     </message>
 </context>
 <context>
+    <name>sv::BindingsOffer</name>
+    <message>
+        <source>Not now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+    <message>
+        <source>Sketchveil desktop shortcuts</source>
+        <extracomment>Title of the window that offers the desktop&apos;s own key bindings at the first start.</extracomment>
+        <translation>Sketchveil-Tastenkürzel der Arbeitsumgebung</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. GNOME&apos;s own keyboard shortcuts can run them whatever has the focus, with the same keys.</source>
+        <translation>In dieser Wayland-Sitzung wirken die Tastenkürzel von Sketchveil nur, solange ein X-Fenster den Tastaturfokus hat: Hat ihn ein natives Wayland-Fenster, bewirken sie nichts. GNOMEs eigene Tastenkürzel können sie ausführen, egal was den Fokus hat – mit denselben Tasten.</translation>
+    </message>
+    <message>
+        <source>Add to GNOME&apos;s shortcuts</source>
+        <translation>Zu GNOMEs Tastenkürzeln hinzufügen</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. sway&apos;s own key bindings can run them whatever has the focus, with the same keys: a few lines for its configuration file do it.</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>In dieser Wayland-Sitzung wirken die Tastenkürzel von Sketchveil nur, solange ein X-Fenster den Tastaturfokus hat: Hat ihn ein natives Wayland-Fenster, bewirken sie nichts. sways eigene Tastenbelegungen können sie ausführen, egal was den Fokus hat – mit denselben Tasten; dafür genügen ein paar Zeilen in seiner Konfigurationsdatei.</translation>
+    </message>
+    <message>
+        <source>Copy lines for sway</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>Zeilen für sway kopieren</translation>
+    </message>
+    <message>
+        <source>The shortcut settings window (Shortcuts…) offers this too.</source>
+        <translation>Das Fenster der Tastenkürzel-Einstellungen (Tastenkürzel …) bietet das ebenfalls an.</translation>
+    </message>
+    <message>
+        <source>Added. The settings window (Shortcuts…) updates them after the keys change, or removes them.</source>
+        <translation>Hinzugefügt. Das Einstellungsfenster (Tastenkürzel …) aktualisiert sie, wenn sich die Tasten ändern, oder entfernt sie wieder.</translation>
+    </message>
+    <message>
+        <source>Not done: %1</source>
+        <extracomment>%1 says why GNOME&apos;s shortcuts could not be changed.</extracomment>
+        <translation>Nicht erledigt: %1</translation>
+    </message>
+    <message>
+        <source>Writing GNOME&apos;s shortcuts…</source>
+        <translation>GNOMEs Tastenkürzel werden geschrieben …</translation>
+    </message>
+    <message>
+        <source>Copied. Paste the lines at the end of sway&apos;s configuration file (~/.config/sway/config), then reload it (swaymsg reload).</source>
+        <extracomment>sway is the name of a desktop, swaymsg that of its program: keep them as they are.</extracomment>
+        <translation>Kopiert. Fügen Sie die Zeilen am Ende von sways Konfigurationsdatei (~/.config/sway/config) ein und laden Sie sie dann neu (swaymsg reload).</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -189,6 +245,11 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
     <message>
         <source>GNOME&apos;s settings hold none of these shortcuts.</source>
         <translation>GNOMEs Einstellungen enthalten keines dieser Tastenkürzel.</translation>
+    </message>
+    <message>
+        <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus, and weston cannot let a key run them. Keep an X window focused, use the toolbar&apos;s buttons, or put a button that shows and hides the ink on weston&apos;s panel: add these lines to ~/.config/weston.ini and restart weston.</source>
+        <extracomment>weston is the name of a desktop, weston.ini the name of its file: keep both.</extracomment>
+        <translation>In dieser Wayland-Sitzung wirken diese Tastenkürzel nur, solange ein X-Fenster den Tastaturfokus hat, und weston kann sie nicht per Taste ausführen lassen. Lassen Sie ein X-Fenster im Fokus, nutzen Sie die Knöpfe der Werkzeugleiste, oder legen Sie auf westons Leiste einen Knopf ab, der die Zeichnung anzeigt und ausblendet: Fügen Sie diese Zeilen in ~/.config/weston.ini ein und starten Sie weston neu.</translation>
     </message>
 </context>
 <context>

@@ -81,6 +81,62 @@
     </message>
 </context>
 <context>
+    <name>sv::BindingsOffer</name>
+    <message>
+        <source>Not now</source>
+        <translation>Ahora no</translation>
+    </message>
+    <message>
+        <source>Sketchveil desktop shortcuts</source>
+        <extracomment>Title of the window that offers the desktop&apos;s own key bindings at the first start.</extracomment>
+        <translation>Atajos del escritorio para Sketchveil</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. GNOME&apos;s own keyboard shortcuts can run them whatever has the focus, with the same keys.</source>
+        <translation>En esta sesión Wayland los atajos de Sketchveil solo funcionan mientras una ventana X tiene el foco del teclado: cuando lo tiene una ventana Wayland nativa, no hacen nada. Los atajos de teclado propios de GNOME pueden ejecutarlos tenga quien tenga el foco, con las mismas teclas.</translation>
+    </message>
+    <message>
+        <source>Add to GNOME&apos;s shortcuts</source>
+        <translation>Añadir a los atajos de GNOME</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. sway&apos;s own key bindings can run them whatever has the focus, with the same keys: a few lines for its configuration file do it.</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>En esta sesión Wayland los atajos de Sketchveil solo funcionan mientras una ventana X tiene el foco del teclado: cuando lo tiene una ventana Wayland nativa, no hacen nada. Los atajos propios de sway pueden ejecutarlos tenga quien tenga el foco, con las mismas teclas: bastan unas líneas en su archivo de configuración.</translation>
+    </message>
+    <message>
+        <source>Copy lines for sway</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>Copiar las líneas para sway</translation>
+    </message>
+    <message>
+        <source>The shortcut settings window (Shortcuts…) offers this too.</source>
+        <translation>La ventana de ajustes de atajos (Atajos…) también lo ofrece.</translation>
+    </message>
+    <message>
+        <source>Added. The settings window (Shortcuts…) updates them after the keys change, or removes them.</source>
+        <translation>Añadidos. La ventana de ajustes (Atajos…) los actualiza cuando cambian las teclas, o los quita.</translation>
+    </message>
+    <message>
+        <source>Not done: %1</source>
+        <extracomment>%1 says why GNOME&apos;s shortcuts could not be changed.</extracomment>
+        <translation>No se hizo: %1</translation>
+    </message>
+    <message>
+        <source>Writing GNOME&apos;s shortcuts…</source>
+        <translation>Escribiendo los atajos de GNOME…</translation>
+    </message>
+    <message>
+        <source>Copied. Paste the lines at the end of sway&apos;s configuration file (~/.config/sway/config), then reload it (swaymsg reload).</source>
+        <extracomment>sway is the name of a desktop, swaymsg that of its program: keep them as they are.</extracomment>
+        <translation>Copiado. Pegue las líneas al final del archivo de configuración de sway (~/.config/sway/config) y luego recárguelo (swaymsg reload).</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -189,6 +245,11 @@ Los atajos predeterminados se listan en sketchveil(1).
     <message>
         <source>GNOME&apos;s settings hold none of these shortcuts.</source>
         <translation>La configuración de GNOME no tiene ninguno de estos atajos.</translation>
+    </message>
+    <message>
+        <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus, and weston cannot let a key run them. Keep an X window focused, use the toolbar&apos;s buttons, or put a button that shows and hides the ink on weston&apos;s panel: add these lines to ~/.config/weston.ini and restart weston.</source>
+        <extracomment>weston is the name of a desktop, weston.ini the name of its file: keep both.</extracomment>
+        <translation>En esta sesión Wayland estos atajos solo funcionan mientras una ventana X tiene el foco del teclado, y weston no puede hacer que una tecla los ejecute. Mantenga el foco en una ventana X, use los botones de la barra de herramientas o ponga en el panel de weston un botón que muestre y oculte los dibujos: añada estas líneas a ~/.config/weston.ini y reinicie weston.</translation>
     </message>
 </context>
 <context>

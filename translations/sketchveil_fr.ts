@@ -81,6 +81,62 @@
     </message>
 </context>
 <context>
+    <name>sv::BindingsOffer</name>
+    <message>
+        <source>Not now</source>
+        <translation>Pas maintenant</translation>
+    </message>
+    <message>
+        <source>Sketchveil desktop shortcuts</source>
+        <extracomment>Title of the window that offers the desktop&apos;s own key bindings at the first start.</extracomment>
+        <translation>Raccourcis du bureau pour Sketchveil</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. GNOME&apos;s own keyboard shortcuts can run them whatever has the focus, with the same keys.</source>
+        <translation>Dans cette session Wayland, les raccourcis de Sketchveil ne fonctionnent que si une fenêtre X a le focus du clavier&#xa0;: quand une fenêtre Wayland native l’a, ils ne font rien. Les raccourcis clavier de GNOME peuvent les lancer quelle que soit la fenêtre qui a le focus, avec les mêmes touches.</translation>
+    </message>
+    <message>
+        <source>Add to GNOME&apos;s shortcuts</source>
+        <translation>Ajouter aux raccourcis de GNOME</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. sway&apos;s own key bindings can run them whatever has the focus, with the same keys: a few lines for its configuration file do it.</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>Dans cette session Wayland, les raccourcis de Sketchveil ne fonctionnent que si une fenêtre X a le focus du clavier&#xa0;: quand une fenêtre Wayland native l’a, ils ne font rien. Les raccourcis propres à sway peuvent les lancer quelle que soit la fenêtre qui a le focus, avec les mêmes touches&#xa0;: quelques lignes dans son fichier de configuration suffisent.</translation>
+    </message>
+    <message>
+        <source>Copy lines for sway</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>Copier les lignes pour sway</translation>
+    </message>
+    <message>
+        <source>The shortcut settings window (Shortcuts…) offers this too.</source>
+        <translation>La fenêtre de réglage des raccourcis (Raccourcis…) le propose aussi.</translation>
+    </message>
+    <message>
+        <source>Added. The settings window (Shortcuts…) updates them after the keys change, or removes them.</source>
+        <translation>Ajoutés. La fenêtre de réglage (Raccourcis…) les met à jour quand les touches changent, ou les retire.</translation>
+    </message>
+    <message>
+        <source>Not done: %1</source>
+        <extracomment>%1 says why GNOME&apos;s shortcuts could not be changed.</extracomment>
+        <translation>Échec&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Writing GNOME&apos;s shortcuts…</source>
+        <translation>Écriture des raccourcis de GNOME…</translation>
+    </message>
+    <message>
+        <source>Copied. Paste the lines at the end of sway&apos;s configuration file (~/.config/sway/config), then reload it (swaymsg reload).</source>
+        <extracomment>sway is the name of a desktop, swaymsg that of its program: keep them as they are.</extracomment>
+        <translation>Copié. Collez les lignes à la fin du fichier de configuration de sway (~/.config/sway/config), puis rechargez-le (swaymsg reload).</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -189,6 +245,11 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
     <message>
         <source>GNOME&apos;s settings hold none of these shortcuts.</source>
         <translation>Les paramètres de GNOME ne contiennent aucun de ces raccourcis.</translation>
+    </message>
+    <message>
+        <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus, and weston cannot let a key run them. Keep an X window focused, use the toolbar&apos;s buttons, or put a button that shows and hides the ink on weston&apos;s panel: add these lines to ~/.config/weston.ini and restart weston.</source>
+        <extracomment>weston is the name of a desktop, weston.ini the name of its file: keep both.</extracomment>
+        <translation>Dans cette session Wayland, ces raccourcis ne fonctionnent que si une fenêtre X a le focus du clavier, et weston ne peut pas les confier à une touche. Gardez le focus sur une fenêtre X, utilisez les boutons de la barre d’outils, ou placez sur le panneau de weston un bouton qui affiche et masque les dessins&#xa0;: ajoutez ces lignes à ~/.config/weston.ini et redémarrez weston.</translation>
     </message>
 </context>
 <context>

@@ -81,6 +81,62 @@
     </message>
 </context>
 <context>
+    <name>sv::BindingsOffer</name>
+    <message>
+        <source>Not now</source>
+        <translation>Non ora</translation>
+    </message>
+    <message>
+        <source>Sketchveil desktop shortcuts</source>
+        <extracomment>Title of the window that offers the desktop&apos;s own key bindings at the first start.</extracomment>
+        <translation>Scorciatoie del desktop per Sketchveil</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. GNOME&apos;s own keyboard shortcuts can run them whatever has the focus, with the same keys.</source>
+        <translation>In questa sessione Wayland le scorciatoie di Sketchveil funzionano solo mentre una finestra X ha il focus della tastiera: quando ce l’ha una finestra Wayland nativa, non fanno nulla. Le scorciatoie da tastiera di GNOME possono eseguirle qualunque finestra abbia il focus, con gli stessi tasti.</translation>
+    </message>
+    <message>
+        <source>Add to GNOME&apos;s shortcuts</source>
+        <translation>Aggiungi alle scorciatoie di GNOME</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. sway&apos;s own key bindings can run them whatever has the focus, with the same keys: a few lines for its configuration file do it.</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>In questa sessione Wayland le scorciatoie di Sketchveil funzionano solo mentre una finestra X ha il focus della tastiera: quando ce l’ha una finestra Wayland nativa, non fanno nulla. Le associazioni di tasti di sway possono eseguirle qualunque finestra abbia il focus, con gli stessi tasti: bastano poche righe nel suo file di configurazione.</translation>
+    </message>
+    <message>
+        <source>Copy lines for sway</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>Copia le righe per sway</translation>
+    </message>
+    <message>
+        <source>The shortcut settings window (Shortcuts…) offers this too.</source>
+        <translation>Anche la finestra delle impostazioni delle scorciatoie (Scorciatoie…) lo offre.</translation>
+    </message>
+    <message>
+        <source>Added. The settings window (Shortcuts…) updates them after the keys change, or removes them.</source>
+        <translation>Aggiunte. La finestra delle impostazioni (Scorciatoie…) le aggiorna quando cambiano i tasti, o le rimuove.</translation>
+    </message>
+    <message>
+        <source>Not done: %1</source>
+        <extracomment>%1 says why GNOME&apos;s shortcuts could not be changed.</extracomment>
+        <translation>Non riuscito: %1</translation>
+    </message>
+    <message>
+        <source>Writing GNOME&apos;s shortcuts…</source>
+        <translation>Scrittura delle scorciatoie di GNOME…</translation>
+    </message>
+    <message>
+        <source>Copied. Paste the lines at the end of sway&apos;s configuration file (~/.config/sway/config), then reload it (swaymsg reload).</source>
+        <extracomment>sway is the name of a desktop, swaymsg that of its program: keep them as they are.</extracomment>
+        <translation>Copiato. Incolla le righe alla fine del file di configurazione di sway (~/.config/sway/config), poi ricaricalo (swaymsg reload).</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -189,6 +245,11 @@ Le scorciatoie predefinite sono elencate in sketchveil(1).
     <message>
         <source>GNOME&apos;s settings hold none of these shortcuts.</source>
         <translation>Le impostazioni di GNOME non contengono nessuna di queste scorciatoie.</translation>
+    </message>
+    <message>
+        <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus, and weston cannot let a key run them. Keep an X window focused, use the toolbar&apos;s buttons, or put a button that shows and hides the ink on weston&apos;s panel: add these lines to ~/.config/weston.ini and restart weston.</source>
+        <extracomment>weston is the name of a desktop, weston.ini the name of its file: keep both.</extracomment>
+        <translation>In questa sessione Wayland queste scorciatoie funzionano solo mentre una finestra X ha il focus della tastiera, e weston non può farle eseguire da un tasto. Tieni il focus su una finestra X, usa i pulsanti della barra degli strumenti, oppure metti sul pannello di weston un pulsante che mostra e nasconde i disegni: aggiungi queste righe a ~/.config/weston.ini e riavvia weston.</translation>
     </message>
 </context>
 <context>

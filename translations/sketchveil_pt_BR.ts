@@ -81,6 +81,62 @@
     </message>
 </context>
 <context>
+    <name>sv::BindingsOffer</name>
+    <message>
+        <source>Not now</source>
+        <translation>Agora não</translation>
+    </message>
+    <message>
+        <source>Sketchveil desktop shortcuts</source>
+        <extracomment>Title of the window that offers the desktop&apos;s own key bindings at the first start.</extracomment>
+        <translation>Atalhos do ambiente de trabalho para o Sketchveil</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. GNOME&apos;s own keyboard shortcuts can run them whatever has the focus, with the same keys.</source>
+        <translation>Nesta sessão Wayland os atalhos do Sketchveil só funcionam enquanto uma janela X tem o foco do teclado: quando uma janela Wayland nativa o tem, eles não fazem nada. Os atalhos de teclado do próprio GNOME podem executá-los não importa quem tenha o foco, com as mesmas teclas.</translation>
+    </message>
+    <message>
+        <source>Add to GNOME&apos;s shortcuts</source>
+        <translation>Adicionar aos atalhos do GNOME</translation>
+    </message>
+    <message>
+        <source>In this Wayland session Sketchveil&apos;s shortcuts work only while an X window has the keyboard focus: while a native Wayland window has it, they do nothing. sway&apos;s own key bindings can run them whatever has the focus, with the same keys: a few lines for its configuration file do it.</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>Nesta sessão Wayland os atalhos do Sketchveil só funcionam enquanto uma janela X tem o foco do teclado: quando uma janela Wayland nativa o tem, eles não fazem nada. Os atalhos do próprio sway podem executá-los não importa quem tenha o foco, com as mesmas teclas: bastam algumas linhas no arquivo de configuração dele.</translation>
+    </message>
+    <message>
+        <source>Copy lines for sway</source>
+        <extracomment>sway is the name of a desktop: keep it as it is.</extracomment>
+        <translation>Copiar as linhas para o sway</translation>
+    </message>
+    <message>
+        <source>The shortcut settings window (Shortcuts…) offers this too.</source>
+        <translation>A janela de configuração dos atalhos (Atalhos…) também oferece isso.</translation>
+    </message>
+    <message>
+        <source>Added. The settings window (Shortcuts…) updates them after the keys change, or removes them.</source>
+        <translation>Adicionados. A janela de configuração (Atalhos…) os atualiza quando as teclas mudam, ou os remove.</translation>
+    </message>
+    <message>
+        <source>Not done: %1</source>
+        <extracomment>%1 says why GNOME&apos;s shortcuts could not be changed.</extracomment>
+        <translation>Não foi feito: %1</translation>
+    </message>
+    <message>
+        <source>Writing GNOME&apos;s shortcuts…</source>
+        <translation>Gravando os atalhos do GNOME…</translation>
+    </message>
+    <message>
+        <source>Copied. Paste the lines at the end of sway&apos;s configuration file (~/.config/sway/config), then reload it (swaymsg reload).</source>
+        <extracomment>sway is the name of a desktop, swaymsg that of its program: keep them as they are.</extracomment>
+        <translation>Copiado. Cole as linhas no fim do arquivo de configuração do sway (~/.config/sway/config) e depois recarregue-o (swaymsg reload).</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+</context>
+<context>
     <name>sv::CommandLine</name>
     <message>
         <source>Usage: sketchveil [--action ID | --list-actions | --selftest | --snapshot DIR |
@@ -187,6 +243,11 @@ Os atalhos padrão estão listados em sketchveil(1).
     <message>
         <source>GNOME&apos;s settings hold none of these shortcuts.</source>
         <translation>As configurações do GNOME não têm nenhum destes atalhos.</translation>
+    </message>
+    <message>
+        <source>In this Wayland session these shortcuts work only while an X window has the keyboard focus, and weston cannot let a key run them. Keep an X window focused, use the toolbar&apos;s buttons, or put a button that shows and hides the ink on weston&apos;s panel: add these lines to ~/.config/weston.ini and restart weston.</source>
+        <extracomment>weston is the name of a desktop, weston.ini the name of its file: keep both.</extracomment>
+        <translation>Nesta sessão Wayland estes atalhos só funcionam enquanto uma janela X tem o foco do teclado, e o weston não consegue fazer uma tecla executá-los. Mantenha o foco numa janela X, use os botões da barra de ferramentas ou coloque no painel do weston um botão que mostra e oculta os desenhos: adicione estas linhas a ~/.config/weston.ini e reinicie o weston.</translation>
     </message>
 </context>
 <context>

@@ -34,14 +34,18 @@ AppController::AppController(Dependencies deps)
           {std::move(deps.hotkeys), std::move(deps.keyLabel), std::move(deps.watchKeyboardLayout)},
           actions_, *model_) {
     shortcuts_.setKeys(settings_.hotkeys);
+    shortcuts_.setBindingsOffered(settings_.desktopBindingsOffered);
     if (!terminate_) terminate_ = [] { QCoreApplication::quit(); };
-    overlays_.setChrome(
-        {[this] { return panel(); }, [this]() -> QWidget* { return shortcuts_.window(); }});
+    overlays_.setChrome({[this] { return panel(); }, [this] { return shortcuts_.keptClear(); }});
     connect(&overlays_, &OverlaySet::screensChanged, this, [this] {
         if (toolbar_) toolbar_->refit();
     });
     connect(&overlays_, &OverlaySet::lookChanged, this, &AppController::stateChanged);
     connect(&shortcuts_, &ShortcutSession::keysEdited, this, &AppController::setHotkeys);
+    connect(&shortcuts_, &ShortcutSession::bindingsOffered, this, [this] {
+        settings_.desktopBindingsOffered = true;
+        save();
+    });
     // The overlays stop keeping the window's frame clear, whatever the window manager does.
     connect(&shortcuts_, &ShortcutSession::windowClosed, &overlays_, &OverlaySet::scheduleRaise);
 }

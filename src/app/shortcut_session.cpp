@@ -6,6 +6,7 @@
 #include "diagnostics/report.h"
 #include "platform/session.h"
 #include "platform/window_system.h"
+#include "shortcuts/bindings_offer.h"
 #include "shortcuts/desktop_bindings_section.h"
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
@@ -171,21 +172,56 @@ void ShortcutSession::showDesktopBindings() {
         tray_->setNote(tr("Shortcuts work only while an X window has the focus: Shortcuts… shows "
                           "how to let the desktop run them")
                            .toStdString());
+    // After the start's other windows, so that it comes up above them.
+    if (started_ && !bindingsOffered_)
+        QMetaObject::invokeMethod(this, &ShortcutSession::offerBindings, Qt::QueuedConnection);
     if (!window_ ||
         window_->view()->findChild<DesktopBindingsSection*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     QPointer<ShortcutSession> self(this);
     auto bindings = [self] {
-        std::vector<desktop::Binding> out;
-        if (!self) return out;
-        for (const Action& a : self->actions_) {
-            const auto it = self->keys_.find(a.id);
-            out.push_back({a.id, a.label, it == self->keys_.end() ? "" : it->second});
-        }
-        return out;
+        return self ? self->desktopBindings() : std::vector<desktop::Binding>{};
     };
     window_->view()->addSection(new DesktopBindingsSection(
         DesktopBindingsSection::currentDesktop(), bindings, DesktopBindingsSection::programName()));
+}
+
+std::vector<desktop::Binding> ShortcutSession::desktopBindings() const {
+    std::vector<desktop::Binding> out;
+    for (const Action& a : actions_) {
+        const auto it = keys_.find(a.id);
+        out.push_back({a.id, a.label, it == keys_.end() ? "" : it->second});
+    }
+    return out;
+}
+
+void ShortcutSession::offerBindings() {
+    // Asked again: the portal may have come back, or the offer been made meanwhile.
+    if (bindingsOffered_ || offer_ || !waylandSessionVariable() || service_->desktopOwnsTriggers())
+        return;
+    // weston has no key bindings of its own to offer; elsewhere the desktop is not known well
+    // enough to offer one click.
+    const desktop::Desktop desktop = DesktopBindingsSection::sessionDesktop();
+    if (desktop != desktop::Desktop::gnome && desktop != desktop::Desktop::sway) return;
+    // Offered once, however it ends: "Not now" means not again unasked.
+    bindingsOffered_ = true;
+    emit bindingsOffered();
+    QPointer<ShortcutSession> self(this);
+    offer_ = std::make_unique<BindingsOffer>(
+        desktop,
+        [self] { return self ? self->desktopBindings() : std::vector<desktop::Binding>{}; },
+        DesktopBindingsSection::programName());
+    connect(offer_.get(), &BindingsOffer::closed, this, [this] {
+        // Inside its close event: it goes once that is over.
+        offer_.release()->deleteLater();
+        emit windowClosed();
+    });
+    offer_->present();
+}
+
+QWidget* ShortcutSession::keptClear() const {
+    if (window_) return window_.get();
+    return offer_.get();
 }
 
 }  // namespace sv

@@ -10,11 +10,13 @@
 #include "app/shortcut_bindings.h"
 #include "platform/hotkey_service.h"
 #include "shortcuts/action.h"
+#include "shortcuts/desktop_bindings.h"
 #include "shortcuts/hotkey.h"
 #include "shortcuts/settings.h"
 
 namespace sv {
 
+class BindingsOffer;
 class SettingsWindow;
 class ToolbarModel;
 class TrayIcon;
@@ -58,13 +60,22 @@ public:
     // Opens the settings window, or brings it forward; no shortcut fires while it is open.
     void openWindow();
     SettingsWindow* window() const { return window_.get(); }
+    // Whether the desktop's own key bindings were offered at an earlier start (the settings
+    // say), so that the offer at the first start in a session that needs them is not made.
+    void setBindingsOffered(bool offered) { bindingsOffered_ = offered; }
+    // The window with that offer, while it is open.
+    BindingsOffer* offer() const { return offer_.get(); }
+    // The window of ours that the ink keeps clear of: the settings window, else the offer.
+    QWidget* keptClear() const;
     const ShortcutBindings& bindings() const { return bindings_; }
 
 signals:
     // The user saved these shortcuts in the settings window.
     void keysEdited(const Settings::HotkeyMap& keys);
-    // The settings window closed: the ink stops keeping its frame clear.
+    // The settings window or the offer closed: the ink stops keeping its frame clear.
     void windowClosed();
+    // The desktop's own key bindings have been offered: the settings remember it.
+    void bindingsOffered();
 
 private:
     void fire(std::uint32_t number);
@@ -79,6 +90,10 @@ private:
     // Where the shortcuts fall back to X key grabs in a Wayland session: the settings window
     // offers the desktop's own key bindings, and the tray's tooltip points there.
     void showDesktopBindings();
+    // At the first start in a GNOME or sway session that needs them, the desktop's own key
+    // bindings are offered in a window of their own, once.
+    void offerBindings();
+    std::vector<desktop::Binding> desktopBindings() const;
     // The shortcuts as the keyboard in use labels their keys, for showing.
     Settings::HotkeyMap shownShortcuts() const;
 
@@ -91,6 +106,8 @@ private:
     TrayIcon* tray_ = nullptr;
     Settings::HotkeyMap keys_;
     std::unique_ptr<SettingsWindow> window_;
+    std::unique_ptr<BindingsOffer> offer_;
+    bool bindingsOffered_ = false;
     std::set<std::string> reportedProblems_;
     bool started_ = false;
     bool drawing_ = true;

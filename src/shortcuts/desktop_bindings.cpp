@@ -16,7 +16,37 @@ std::optional<std::string> keysymOf(const Hotkey& hotkey) {
     return std::string(key->usKeysym);
 }
 
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::optional<Desktop> namedDesktop(std::string_view name) {
+    const std::string n = lowered(name);
+    if (n == "gnome" || n == "gnome-shell") return Desktop::gnome;
+    if (n == "sway") return Desktop::sway;
+    if (n == "weston") return Desktop::weston;
+    return std::nullopt;
+}
+
 }  // namespace
+
+Desktop desktopOf(const DesktopHints& hints) {
+    // "ubuntu:GNOME": any of the names counts.
+    std::string_view names = hints.currentDesktop;
+    while (!names.empty()) {
+        const auto colon = names.find(':');
+        if (const auto d = namedDesktop(names.substr(0, colon))) return *d;
+        names = colon == std::string_view::npos ? std::string_view() : names.substr(colon + 1);
+    }
+    if (const auto d = namedDesktop(hints.sessionDesktop)) return *d;
+    if (hints.swaySocket) return Desktop::sway;
+    // Started from a console, sway and weston set none of the variables.
+    return namedDesktop(hints.compositor).value_or(Desktop::other);
+}
 
 std::string shellWord(std::string_view program) {
     const bool safe = !program.empty() && std::all_of(program.begin(), program.end(), [](char c) {
@@ -56,6 +86,11 @@ std::vector<std::string> swayLines(const std::vector<Binding>& bindings, std::st
         out.push_back("bindsym " + *keys + " exec " + shellWord(program) + " --action " + b.id);
     }
     return out;
+}
+
+std::vector<std::string> westonLauncherLines(std::string_view program, std::string_view icon) {
+    return {"[launcher]", "icon=" + std::string(icon),
+            "path=" + std::string(program) + " --action toggleOverlay"};
 }
 
 std::string gnomePathOf(std::string_view id) {

@@ -21,6 +21,27 @@ struct Binding {
     std::string shortcut;
 };
 
+// The Wayland desktops whose own ways to run "--action" differ.
+enum class Desktop {
+    gnome,   // custom keyboard shortcuts in GNOME's settings
+    sway,    // bindsym lines in its configuration file
+    weston,  // no key can run a command; a panel launcher can
+    other,   // unknown: a configuration file, as sway and i3 have, is the best guess
+};
+
+// What says which desktop runs: XDG_CURRENT_DESKTOP (names separated by ':'),
+// XDG_SESSION_DESKTOP, whether SWAYSOCK is set, and the name of the process that owns the
+// Wayland display's socket.
+struct DesktopHints {
+    std::string currentDesktop;
+    std::string sessionDesktop;
+    bool swaySocket = false;
+    std::string compositor;
+};
+// The desktop the hints name, the desktop variables first (ignoring case); `other` when none
+// names a known one.
+Desktop desktopOf(const DesktopHints& hints);
+
 // The shell word for `program`: as it is when it holds only safe characters, else in single
 // quotes.
 std::string shellWord(std::string_view program);
@@ -33,6 +54,11 @@ std::optional<std::string> gnomeAccelerator(const Hotkey& hotkey);
 // "bindsym ctrl+shift+d exec sketchveil --action toggleOverlay", one line per action that has
 // a usable shortcut, in table order.
 std::vector<std::string> swayLines(const std::vector<Binding>& bindings, std::string_view program);
+
+// A section for weston.ini that puts a button on weston's panel running
+// "PROGRAM --action toggleOverlay" with `icon` (a PNG file): weston cannot bind a key to a
+// command. weston splits the command at spaces and knows no quotes.
+std::vector<std::string> westonLauncherLines(std::string_view program, std::string_view icon);
 
 // GNOME's custom keyboard shortcuts (org.gnome.settings-daemon.plugins.media-keys): a list of
 // dconf paths, each with a name, a command and a binding. Ours, and only ours, live under

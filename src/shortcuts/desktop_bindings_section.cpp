@@ -1,7 +1,12 @@
 #include "shortcuts/desktop_bindings_section.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -11,10 +16,52 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "shortcuts/gnome_shortcuts.h"
 
 namespace sv {
+
+namespace {
+
+// The name of the process that listens on the Wayland display's socket ("weston", "sway"),
+// empty when that cannot be found (no display, another process namespace).
+std::string waylandCompositor() {
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) return {};
+    if (!display.startsWith('/'))
+        display = qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
+    const QByteArray path = QFile::encodeName(display);
+    sockaddr_un address{};
+    if (path.size() >= qsizetype(sizeof address.sun_path)) return {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    const bool known =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.pid > 0;
+    ::close(fd);
+    if (!known) return {};
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(peer.pid));
+    if (!comm.open(QIODevice::ReadOnly)) return {};
+    return comm.readAll().trimmed().toStdString();
+}
+
+// Our icon as the icon theme holds it, for weston's panel (which takes a PNG file's path).
+QString westonIcon() {
+    for (const char* size : {"48x48", "64x64"}) {
+        const QString found = QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation,
+            QStringLiteral("icons/hicolor/%1/apps/sketchveil.png").arg(QLatin1String(size)));
+        if (!found.isEmpty()) return found;
+    }
+    return QStringLiteral("/usr/share/icons/hicolor/48x48/apps/sketchveil.png");
+}
+
+}  // namespace
 
 DesktopBindingsSection::DesktopBindingsSection(
     Desktop desktop, std::function<std::vector<desktop::Binding>()> bindings, std::string program,
@@ -75,10 +122,20 @@ DesktopBindingsSection::DesktopBindingsSection(
             status_->setText(tr("gsettings is not installed"));
         }
     } else {
-        note_->setText(
-            tr("In this Wayland session these shortcuts work only while an X window has the "
-               "keyboard focus. Let the desktop run them instead: paste these lines into its "
-               "configuration file (sway, i3: ~/.config/sway/config) and reload it."));
+        if (desktop_ == Desktop::weston) {
+            //: weston is the name of a desktop, weston.ini the name of its file: keep both.
+            note_->setText(
+                tr("In this Wayland session these shortcuts work only while an X window has the "
+                   "keyboard focus, and weston cannot let a key run them. Keep an X window "
+                   "focused, use the toolbar's buttons, or put a button that shows and hides the "
+                   "ink on weston's panel: add these lines to ~/.config/weston.ini and restart "
+                   "weston."));
+        } else {
+            note_->setText(
+                tr("In this Wayland session these shortcuts work only while an X window has the "
+                   "keyboard focus. Let the desktop run them instead: paste these lines into its "
+                   "configuration file (sway, i3: ~/.config/sway/config) and reload it."));
+        }
         lines_ = new QPlainTextEdit;
         lines_->setReadOnly(true);
         lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -102,7 +159,10 @@ DesktopBindingsSection::DesktopBindingsSection(
 void DesktopBindingsSection::refresh() {
     if (!lines_) return;
     QStringList text;
-    for (const std::string& line : desktop::swayLines(bindings_(), program_))
+    const auto lines = desktop_ == Desktop::weston
+                           ? desktop::westonLauncherLines(program_, westonIcon().toStdString())
+                           : desktop::swayLines(bindings_(), program_);
+    for (const std::string& line : lines)
         text << QString::fromStdString(line);
     lines_->setPlainText(text.join('\n'));
 }
@@ -117,11 +177,28 @@ void DesktopBindingsSection::gnomeCounted(int ours) {
                               : tr("GNOME's settings hold none of these shortcuts."));
 }
 
+desktop::Desktop DesktopBindingsSection::sessionDesktop() {
+    desktop::DesktopHints hints{qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+                                qEnvironmentVariable("XDG_SESSION_DESKTOP").toStdString(),
+                                !qEnvironmentVariableIsEmpty("SWAYSOCK"),
+                                {}};
+    // Asked only when the variables say nothing known: it connects to the compositor.
+    if (desktop::desktopOf(hints) == desktop::Desktop::other)
+        hints.compositor = waylandCompositor();
+    return desktop::desktopOf(hints);
+}
+
 DesktopBindingsSection::Desktop DesktopBindingsSection::currentDesktop() {
-    const QStringList desktops =
-        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts);
-    return desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive) ? Desktop::gnome
-                                                                           : Desktop::configFile;
+    switch (sessionDesktop()) {
+        case desktop::Desktop::gnome:
+            return Desktop::gnome;
+        case desktop::Desktop::weston:
+            return Desktop::weston;
+        case desktop::Desktop::sway:
+        case desktop::Desktop::other:
+            break;
+    }
+    return Desktop::configFile;
 }
 
 std::string DesktopBindingsSection::programName() {

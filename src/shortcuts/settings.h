@@ -27,6 +27,9 @@ struct Settings {
     double floatX = 200.0;
     double floatY = 200.0;
     HotkeyMap hotkeys = defaultHotkeys();
+    // The desktop's own key bindings were offered at a start (in a Wayland session whose
+    // shortcuts are X key grabs): they are not offered again unasked.
+    bool desktopBindingsOffered = false;
 
     static const HotkeyMap& defaultHotkeys();
     static const std::vector<std::string>& defaultPalette();

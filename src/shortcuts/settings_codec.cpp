@@ -326,6 +326,7 @@ std::optional<Settings> Settings::decode(const QByteArray& json,
     read.number("floatX", s.floatX);
     read.number("floatY", s.floatY);
     read.shortcuts("hotkeys", s.hotkeys);
+    read.boolean("desktopBindingsOffered", s.desktopBindingsOffered);
     // The pen only draws with the offered sizes: anything else draws nothing or floods the
     // screen.
     const double offered = sizes[nearestSizeStep(s.size)];
@@ -368,6 +369,7 @@ std::optional<QByteArray> Settings::encode() const {
     o.insert("floatX", floatX);
     o.insert("floatY", floatY);
     o.insert("hotkeys", keys);
+    o.insert("desktopBindingsOffered", desktopBindingsOffered);
     QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Indented);
     // Qt's reader drops a raw U+FEFF even inside a string; written as an escape it survives.
     json.replace("\xEF\xBB\xBF", "\\ufeff");

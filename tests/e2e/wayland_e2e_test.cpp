@@ -129,11 +129,15 @@ protected:
 
     // `sessionFolders`: with the session's runtime directory and configuration folder, as the
     // desktop starts it.
+    // The settings are a returning user's, who has seen the offer of the desktop's bindings,
+    // unless they say otherwise.
     void launch(const QJsonObject& settings = {}, bool sessionFolders = false) {
         moveByHand(rest);
         program_.reset();
+        QJsonObject given = settings;
+        if (!given.contains("desktopBindingsOffered")) given["desktopBindingsOffered"] = true;
         program_ = std::make_unique<Sketchveil>(inner(), session_->env(), session_->user(),
-                                                session_->program(), settings, sessionFolders);
+                                                session_->program(), given, sessionFolders);
         ASSERT_TRUE(program_->waitForOverlays({inner().screenRect()}))
             << "overlays: " << describe(inner().overlays()) << "; still running "
             << program_->running() << "; output:\n"
@@ -756,6 +760,157 @@ TYPED_TEST(OnWayland, ADockedBarKeepsClearOnlyOfAPanelThatIsThere) {
     } else {
         EXPECT_LT(cardTop, 32) << "the bar keeps clear of a panel that is not there";
     }
+}
+
+// ---- the desktop's own key bindings at the first start ----
+
+// The program's top-level window titled `title`, while it is viewable.
+std::optional<xcb_window_t> shownWindow(XClient& x, const std::string& title) {
+    for (xcb_window_t w : x.descendants(x.root())) {
+        if (x.title(w) == title && x.info(w).viewable) return w;
+    }
+    return std::nullopt;
+}
+
+// What the X clipboard holds as UTF-8 text, asked on a connection of its own; none when no one
+// answers.
+std::optional<std::string> clipboardText(const std::string& display) {
+    XClient x(display);
+    xcb_connection_t* c = x.connection();
+    const xcb_window_t w = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, x.root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t into = x.atom("SKETCHVEIL_E2E_CLIPBOARD");
+    xcb_convert_selection(c, w, x.atom("CLIPBOARD"), x.atom("UTF8_STRING"), into, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    bool converted = false;
+    const bool answered = x.waitForEvent([&](const xcb_generic_event_t& e) {
+        if ((e.response_type & 0x7f) != XCB_SELECTION_NOTIFY) return false;
+        converted = reinterpret_cast<const xcb_selection_notify_event_t&>(e).property != XCB_NONE;
+        return true;
+    });
+    if (!answered || !converted) return std::nullopt;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 1, w, into, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
+    if (!reply) return std::nullopt;
+    std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    free(reply);
+    return text;
+}
+
+// Opens the settings window from the toolbar; once it is there, the program has also done
+// everything its start queued.
+std::optional<xcb_window_t> openSettingsWindow(XClient& inner, const Rect& card,
+                                               const std::function<void(Pt)>& click) {
+    click(toolbar::on(card, toolbar::settings));
+    std::optional<xcb_window_t> window;
+    eventually([&] {
+        window = shownWindow(inner, "Sketchveil shortcuts");
+        return window.has_value();
+    });
+    return window;
+}
+
+// At the first start in a GNOME or sway session whose shortcuts are X key grabs the program
+// offers the desktop's own bindings in a window of its own, and remembers that: the next start
+// does not. weston has none to offer, and KWin's portal makes them needless.
+TYPED_TEST(OnWayland, TheFirstStartOffersTheDesktopsOwnBindingsOnce) {
+    const bool offers =
+        TypeParam::compositor == Compositor::gnome || TypeParam::compositor == Compositor::sway;
+    const std::string title = "Sketchveil desktop shortcuts";
+    XClient& inner = this->inner();
+    ASSERT_NO_FATAL_FAILURE(this->launch(QJsonObject{{"desktopBindingsOffered", false}}));
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    if (offers) {
+        EXPECT_TRUE(eventually([&] { return shownWindow(inner, title).has_value(); }))
+            << "no offer at the first start";
+        EXPECT_TRUE(eventually([&] {
+            return this->program_->settings().value("desktopBindingsOffered").toBool();
+        })) << "the settings do not remember the offer";
+    } else {
+        const auto click = [&](Pt at) { this->clickByHand(at); };
+        ASSERT_TRUE(openSettingsWindow(inner, c, click)) << "no settings window";
+        EXPECT_FALSE(shownWindow(inner, title)) << "an offer where it would not help";
+        return;
+    }
+
+    // The second start, with the settings the first one left.
+    const QJsonObject saved = this->program_->settings();
+    ASSERT_NO_FATAL_FAILURE(this->launch(saved));
+    ASSERT_TRUE(this->card(c));
+    const auto click = [&](Pt at) { this->clickByHand(at); };
+    ASSERT_TRUE(openSettingsWindow(inner, c, click)) << "no settings window";
+    EXPECT_FALSE(shownWindow(inner, title)) << "offered again at the second start";
+}
+
+// weston cannot bind a key to a command: the settings window offers a launcher for weston's
+// panel, whose lines its Copy button puts on the clipboard, and no bindsym lines.
+TYPED_TEST(OnWayland, WestonsSettingsWindowOffersAPanelLauncherAndNoKeyBindings) {
+    if (TypeParam::compositor != Compositor::weston)
+        GTEST_SKIP() << "weston's own text only on weston";
+    // Docked on the right, the bar stays clear of the window, which weston puts on the left.
+    ASSERT_NO_FATAL_FAILURE(this->launch(QJsonObject{{"dockSide", "Right"}}));
+    XClient& inner = this->inner();
+    Rect c;
+    ASSERT_TRUE(this->card(c));
+    const auto click = [&](Pt at) { this->clickByHand(at); };
+    const auto window = openSettingsWindow(inner, c, click);
+    ASSERT_TRUE(window) << "the settings window did not open";
+    // The Copy button lies right below the box of lines and above the first recorder field:
+    // below the rows where the box makes the left margin white, the first long white run that
+    // starts right of the labels on a row whose left margin is not white (the buttons are
+    // light).
+    Rect client;
+    int fieldTop = -1;
+    ASSERT_TRUE(eventually([&] {
+        client = inner.rootGeometry(*window);
+        // weston may place the window partly below the screen's edge: only its top matters.
+        const Rect screen = this->outer().screenRect();
+        const Rect seen{client.x, client.y, std::min(client.w, screen.w - client.x),
+                        std::min(client.h, screen.h - client.y)};
+        if (seen.w < 300 || seen.h < 300) return false;
+        const Image image = this->outer().grab(seen);
+        const auto white = [&](int x, int y) {
+            return Color::of(image.at(x, y)).near({0xff, 0xff, 0xff}, 4);
+        };
+        fieldTop = -1;
+        bool belowBox = false;
+        for (int y = seen.y; y < seen.y + seen.h && fieldTop < 0; ++y) {
+            if (white(client.x + 20, y)) {
+                belowBox = true;
+                continue;
+            }
+            if (!belowBox) continue;
+            for (int x = seen.x + 150, run = 0; x < seen.x + seen.w; ++x) {
+                run = white(x, y) ? run + 1 : 0;
+                if (run == 120) {
+                    fieldTop = y;
+                    break;
+                }
+            }
+        }
+        return fieldTop >= 0;
+    })) << "no recorder field in the settings window at "
+        << toString(client);
+    const Pt copy{client.x + 55, fieldTop - 22};
+    const auto copied = [&] {
+        const auto text = clipboardText(this->session_->innerDisplay());
+        return text && text->find("[launcher]") != std::string::npos;
+    };
+    for (int attempt = 0; attempt < 3 && !copied(); ++attempt) {
+        this->moveByHand(copy);
+        eventually([&] { return !inner.cursor().showsPenColour(); }, 5s);
+        this->clickByHand(copy);
+        eventually(copied, 5s);
+    }
+    const auto text = clipboardText(this->session_->innerDisplay());
+    ASSERT_TRUE(text && text->find("[launcher]") != std::string::npos)
+        << "the button at (" << copy.x << "," << copy.y << ") copied no launcher; the clipboard "
+        << "holds: " << text.value_or("(nothing)");
+    EXPECT_NE(text->find(" --action toggleOverlay"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("bindsym"), std::string::npos) << *text;
 }
 
 }  // namespace

@@ -50,6 +50,40 @@ TEST(DesktopBindings, SwayLinesSkipActionsWithoutAUsableShortcut) {
     EXPECT_EQ(shellWord("it's"), "'it'\\''s'");
 }
 
+// Which desktop runs decides which of its own ways is offered. sway and weston started from a
+// console set no desktop variable: the owner of the Wayland socket says it then.
+TEST(DesktopBindings, TheDesktopFromWhatTheSessionSays) {
+    const struct {
+        const char* name;
+        DesktopHints hints;
+        Desktop desktop;
+    } rows[] = {
+        {"nothing", {"", "", false, ""}, Desktop::other},
+        {"GNOME among others", {"ubuntu:GNOME", "", false, ""}, Desktop::gnome},
+        {"sway in any case", {"Sway", "", false, ""}, Desktop::sway},
+        {"weston", {"weston", "", false, ""}, Desktop::weston},
+        {"an unknown desktop", {"KDE", "", false, ""}, Desktop::other},
+        {"the session's desktop", {"", "weston", false, ""}, Desktop::weston},
+        {"sway's socket", {"", "", true, ""}, Desktop::sway},
+        {"weston owns the display", {"", "", false, "weston"}, Desktop::weston},
+        {"sway owns the display", {"", "", false, "sway"}, Desktop::sway},
+        {"GNOME Shell owns the display", {"", "", false, "gnome-shell"}, Desktop::gnome},
+        {"an unknown compositor", {"", "", false, "kwin_wayland"}, Desktop::other},
+        {"the variable before the owner", {"GNOME", "", false, "weston"}, Desktop::gnome},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(desktopOf(r.hints), r.desktop);
+    }
+}
+
+// weston binds no key to a command: a launcher on its panel runs the one that matters most.
+TEST(DesktopBindings, WestonGetsAPanelLauncherAndNoKeyBinding) {
+    const auto lines = westonLauncherLines("sketchveil", "/usr/share/icons/sketchveil.png");
+    EXPECT_EQ(lines, (std::vector<std::string>{"[launcher]", "icon=/usr/share/icons/sketchveil.png",
+                                               "path=sketchveil --action toggleOverlay"}));
+}
+
 TEST(DesktopBindings, GnomeListKeepsEveryShortcutThatIsNotOurs) {
     const std::string prefix(gnomeListPath);
     const std::vector<Binding> bindings{{"toggleOverlay", "Show / hide ink", "Ctrl+Shift+D"},

@@ -51,7 +51,8 @@ TEST(SettingsDecode, NullKeepsTheDefaultAndUnknownOrMiscasedKeysAreIgnored) {
 TEST(SettingsDecode, AcceptsEveryFieldOfItsType) {
     const auto s =
         Settings::decode(R"({"palette":["#000001"],"color":"#ABCDEF","size":11,"dockSide":"Float",
-        "collapsed":true,"floatX":-12.5,"floatY":3e2,"hotkeys":{"pen":"Ctrl+\u0050"}})");
+        "collapsed":true,"floatX":-12.5,"floatY":3e2,"hotkeys":{"pen":"Ctrl+\u0050"},
+        "desktopBindingsOffered":true})");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->palette, std::vector<std::string>{"#000001"});
     EXPECT_EQ(s->color, "#ABCDEF");
@@ -61,6 +62,7 @@ TEST(SettingsDecode, AcceptsEveryFieldOfItsType) {
     EXPECT_EQ(s->floatX, -12.5);
     EXPECT_EQ(s->floatY, 300.0);
     EXPECT_EQ(s->hotkeys.at("pen"), "Ctrl+P");
+    EXPECT_TRUE(s->desktopBindingsOffered);
 }
 
 // One unusable member must not cost the user every other setting: it keeps its default, the
@@ -70,10 +72,14 @@ TEST(SettingsDecode, UnusableMemberKeepsItsDefaultAndTheRestIsTaken) {
         const char* member;
         const char* json;
     } cases[] = {
-        {"size", R"("size":"eleven")"},      {"palette", R"("palette":"#FF0000")"},
-        {"color", R"("color":1)"},           {"collapsed", R"("collapsed":0)"},
-        {"floatX", R"("floatX":true)"},      {"floatY", R"("floatY":"200")"},
+        {"size", R"("size":"eleven")"},
+        {"palette", R"("palette":"#FF0000")"},
+        {"color", R"("color":1)"},
+        {"collapsed", R"("collapsed":0)"},
+        {"floatX", R"("floatX":true)"},
+        {"floatY", R"("floatY":"200")"},
         {"hotkeys", R"("hotkeys":["pen"])"},
+        {"desktopBindingsOffered", R"("desktopBindingsOffered":"yes")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -204,6 +210,7 @@ TEST(SettingsMerge, TheProgramsChangesOverTheFilesOwn) {
     Settings ours = base;
     ours.size = 11;
     ours.hotkeys["undo"] = "Alt+U";
+    ours.desktopBindingsOffered = true;
     Settings theirs = base;
     theirs.color = "#00FF00";
     theirs.palette = {"#000001"};
@@ -216,6 +223,7 @@ TEST(SettingsMerge, TheProgramsChangesOverTheFilesOwn) {
     EXPECT_EQ(merged.palette, std::vector<std::string>{"#000001"});
     EXPECT_EQ(merged.hotkeys.at("pen"), "Alt+P");
     EXPECT_EQ(merged.hotkeys.at("undo"), "Alt+U");
+    EXPECT_TRUE(merged.desktopBindingsOffered);
     EXPECT_EQ(Settings::merged(base, base, theirs), theirs);
 }
 
@@ -264,12 +272,13 @@ TEST(SettingsEncode, SortedPrettyAndRoundTrips) {
     s.size = 16;
     s.collapsed = true;
     s.hotkeys["undo"] = "";
+    s.desktopBindingsOffered = true;
     const auto bytes = s.encode();
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes->contains("\n    \"collapsed\": true"));
     const QJsonObject o = QJsonDocument::fromJson(*bytes).object();
-    EXPECT_EQ(o.keys(), (QStringList{"collapsed", "color", "dockSide", "floatX", "floatY",
-                                     "hotkeys", "palette", "size"}));
+    EXPECT_EQ(o.keys(), (QStringList{"collapsed", "color", "desktopBindingsOffered", "dockSide",
+                                     "floatX", "floatY", "hotkeys", "palette", "size"}));
     // Keys appear in the bytes in sorted order, hotkeys too.
     EXPECT_LT(bytes->indexOf("\"arrow\""), bytes->indexOf("\"box\""));
     EXPECT_LT(bytes->indexOf("\"sizeUp\""), bytes->indexOf("\"toggleDraw\""));
@@ -318,9 +327,10 @@ TEST_F(SettingsFileTest, MissingFileIsWrittenWithTheDefaults) {
     EXPECT_EQ(file.path(), config.settingsPath());
     EXPECT_EQ(file.load(), Settings{});
     const QJsonObject o = QJsonDocument::fromJson(config.read(config.settingsPath())).object();
-    EXPECT_EQ(o.size(), 8);
+    EXPECT_EQ(o.size(), 9);
     EXPECT_EQ(o.value("hotkeys").toObject().size(), 17);
     EXPECT_EQ(o.value("dockSide").toString(), "Left");
+    EXPECT_EQ(o.value("desktopBindingsOffered"), QJsonValue(false));
 }
 
 TEST_F(SettingsFileTest, DecodedFileIsNotRewrittenUntilTheFirstSave) {
