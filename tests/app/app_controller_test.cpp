@@ -15,6 +15,7 @@
 
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
+#include "shortcuts/action_table.h"
 #include "shortcuts/recorder_field.h"
 #include "shortcuts/settings_view.h"
 #include "shortcuts/settings_window.h"
@@ -23,6 +24,9 @@
 
 namespace sv {
 namespace {
+
+// Every action of the table has a default key.
+const std::size_t keyed = Settings::defaultHotkeys().size();
 
 class Controller : public test::ControllerFixture {
 protected:
@@ -180,14 +184,14 @@ TEST_F(Controller, OverlaysCreatedWhileHiddenOrInCursorModeTakeTheState) {
 
 TEST_F(Controller, HotkeysAreNumberedDenselyInTableOrder) {
     started();
-    ASSERT_EQ(hotkeys->active.size(), 17u);
+    ASSERT_EQ(hotkeys->active.size(), keyed);
     EXPECT_EQ(hotkeys->actionOf(1), "cursor");
-    EXPECT_EQ(hotkeys->actionOf(17), "collapse");
+    EXPECT_EQ(hotkeys->actionOf(std::uint32_t(keyed)), actionTable().back().id);
     EXPECT_EQ(controller->statusItem()->toolTip(), "Sketchveil");  // nothing refused
 
     // Registered again: still one registration per shortcut.
     controller->setHotkeys(controller->settings().hotkeys);
-    EXPECT_EQ(hotkeys->active.size(), 17u);
+    EXPECT_EQ(hotkeys->active.size(), keyed);
 }
 
 // Outside drawing the applications keep their Ctrl+Shift keys: only those that bring drawing
@@ -203,15 +207,15 @@ TEST_F(Controller, OnlyTheKeysThatBringDrawingBackStayTakenOutsideDrawing) {
                                            "line",       "box",          "oval",   "arrow",
                                            "toggleDraw", "toggleOverlay"};
     started();
-    EXPECT_EQ(taken().size(), 17u);
+    EXPECT_EQ(taken().size(), keyed);
     ASSERT_TRUE(controller->perform("cursor"));
     EXPECT_EQ(taken(), alwaysLive);
     ASSERT_TRUE(controller->perform("box"));  // a tool key brings drawing back
-    EXPECT_EQ(taken().size(), 17u);
+    EXPECT_EQ(taken().size(), keyed);
     ASSERT_TRUE(controller->perform("toggleOverlay"));  // the ink hidden
     EXPECT_EQ(taken(), alwaysLive);
     ASSERT_TRUE(controller->perform("toggleOverlay"));
-    EXPECT_EQ(taken().size(), 17u);
+    EXPECT_EQ(taken().size(), keyed);
 
     // Opened and closed in cursor mode, the settings window registers only those again.
     ASSERT_TRUE(controller->perform("toggleDraw"));
@@ -223,7 +227,7 @@ TEST_F(Controller, OnlyTheKeysThatBringDrawingBackStayTakenOutsideDrawing) {
 
     hotkeys->setDesktopTriggers({{"undo", "Ctrl+Shift+Z"}});
     controller->setHotkeys(controller->settings().hotkeys);
-    EXPECT_EQ(taken().size(), 17u);
+    EXPECT_EQ(taken().size(), keyed);
 }
 
 TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {
@@ -264,7 +268,7 @@ TEST_F(Controller, QuitUnregistersBeforeTerminating) {
     started();
     log.clear();
     controller->quit();
-    ASSERT_EQ(log.size(), 18u);
+    ASSERT_EQ(log.size(), keyed + 1);  // each released, then terminate
     EXPECT_EQ(log.front(), "unregister");
     EXPECT_EQ(log.back(), "terminate");
     EXPECT_TRUE(hotkeys->active.empty());

@@ -24,6 +24,9 @@
 namespace sv {
 namespace {
 
+// Every action of the table has a default key.
+const std::size_t keyed = Settings::defaultHotkeys().size();
+
 // Sets environment variables for one test and puts them back after it.
 class Environment {
 public:
@@ -84,7 +87,7 @@ TEST_F(DesktopBindingsWindow, SwayGetsTheLinesToPasteAndTheTrayPointsThere) {
     EXPECT_TRUE(section->note()->text().contains("only while an X window has the keyboard focus"));
     ASSERT_TRUE(section->lines());
     const QStringList lines = section->lines()->toPlainText().split('\n');
-    EXPECT_EQ(lines.size(), 17);
+    EXPECT_EQ(lines.size(), qsizetype(keyed));
     const QString program = QString::fromStdString(DesktopBindingsSection::programName());
     EXPECT_TRUE(lines.contains("bindsym ctrl+shift+d exec " + program + " --action toggleOverlay"))
         << lines.join('\n').toStdString();
@@ -224,7 +227,7 @@ TEST_F(DesktopBindingsWindow, TheOffersCopyGivesSwaysLines) {
     ASSERT_TRUE(shown);
     shown->actionButton()->click();
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.size(), 17);
+    EXPECT_EQ(lines.size(), qsizetype(keyed));
     const QString program = QString::fromStdString(DesktopBindingsSection::programName());
     EXPECT_TRUE(lines.contains("bindsym ctrl+shift+d exec " + program + " --action toggleOverlay"))
         << lines.join('\n').toStdString();

@@ -19,7 +19,7 @@ TEST(RemoteCommand, EveryCommandIsReadBackFromItsOwnRequest) {
     for (const ActionSpec& a : actionTable())
         ids.emplace_back(a.id);
     ids.insert(ids.end(), {"show", "quit"});
-    ASSERT_EQ(ids.size(), 19u);
+    ASSERT_EQ(ids.size(), actionTable().size() + 2);
     for (const std::string& id : ids) {
         const Reading r = read(actionRequest(id));
         EXPECT_EQ(r.state, State::request) << id;

@@ -17,6 +17,7 @@
 
 #include "e2e_fixture.h"
 #include "fullscreen_window.h"
+#include "shortcuts/action_table.h"
 #include "wayland_session.h"
 
 namespace sv::e2e {
@@ -555,7 +556,8 @@ TYPED_TEST(OnWayland, AShortcutWorksWhileANativeWaylandWindowHasTheFocus) {
                         "is a Wayland session"),
               std::string::npos)
         << line;
-    EXPECT_NE(line.find("the desktop bound 17 of 17"), std::string::npos) << line;
+    const std::string all = std::to_string(actionTable().size());
+    EXPECT_NE(line.find("the desktop bound " + all + " of " + all), std::string::npos) << line;
 
     // Ink to hide.
     const Segment stroke{{700, 250}, {1200, 250}};

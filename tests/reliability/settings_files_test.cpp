@@ -102,7 +102,8 @@ const OddFile oddFiles[] = {
      },
      Outcome::decodes,
      [](const Settings& s) {
-         EXPECT_EQ(s.hotkeys.size(), Settings::maxUnknownHotkeys + 17u);
+         EXPECT_EQ(s.hotkeys.size(),
+                   Settings::maxUnknownHotkeys + Settings::defaultHotkeys().size());
          EXPECT_EQ(s.hotkeys.at("pen"), "Alt+P");
      }},
     {"4 MB of random bytes", [] { return randomBytes(4 << 20); }, Outcome::undecodable},

@@ -16,22 +16,25 @@
 namespace sv {
 namespace {
 
+// Every action of the table has a default key.
+const std::size_t keyed = Settings::defaultHotkeys().size();
+
 TEST(SettingsDecode, DefaultsAndMerge) {
     const auto s = Settings::decode(R"({"color":"#00FF00"})");
     ASSERT_TRUE(s);
     Settings expected;
     expected.color = "#00FF00";
     EXPECT_EQ(*s, expected);
-    EXPECT_EQ(s->hotkeys.size(), 17u);
+    EXPECT_EQ(s->hotkeys.size(), keyed);
 
     const auto cleared = Settings::decode(R"({"hotkeys":{"undo":""}})");
     ASSERT_TRUE(cleared);
-    EXPECT_EQ(cleared->hotkeys.size(), 17u);
+    EXPECT_EQ(cleared->hotkeys.size(), keyed);
     EXPECT_EQ(cleared->hotkeys.at("undo"), "");
 
     const auto extra = Settings::decode(R"({"hotkeys":{"pen":"Alt+P","laser":"Ctrl+L"}})");
     ASSERT_TRUE(extra);
-    EXPECT_EQ(extra->hotkeys.size(), 18u);
+    EXPECT_EQ(extra->hotkeys.size(), keyed + 1);
     EXPECT_EQ(extra->hotkeys.at("pen"), "Alt+P");
     EXPECT_EQ(extra->hotkeys.at("laser"), "Ctrl+L");
     EXPECT_EQ(extra->hotkeys.at("undo"), "Ctrl+Shift+Z");
@@ -250,7 +253,7 @@ TEST(SettingsDecode, TakesWhatFitsTheBounds) {
     EXPECT_EQ(s->color, Settings().color);
     EXPECT_EQ(s->hotkeys.at("pen"), "Ctrl+Shift+1");
     EXPECT_EQ(s->hotkeys.at("undo"), "Alt+U");  // a known action after the unknown ones
-    EXPECT_EQ(s->hotkeys.size(), 17u + Settings::maxUnknownHotkeys);
+    EXPECT_EQ(s->hotkeys.size(), keyed + Settings::maxUnknownHotkeys);
     const std::string all = [&] {
         std::string joined;
         for (const auto& p : problems)
@@ -328,7 +331,7 @@ TEST_F(SettingsFileTest, MissingFileIsWrittenWithTheDefaults) {
     EXPECT_EQ(file.load(), Settings{});
     const QJsonObject o = QJsonDocument::fromJson(config.read(config.settingsPath())).object();
     EXPECT_EQ(o.size(), 9);
-    EXPECT_EQ(o.value("hotkeys").toObject().size(), 17);
+    EXPECT_EQ(o.value("hotkeys").toObject().size(), qsizetype(keyed));
     EXPECT_EQ(o.value("dockSide").toString(), "Left");
     EXPECT_EQ(o.value("desktopBindingsOffered"), QJsonValue(false));
 }
@@ -346,7 +349,7 @@ TEST_F(SettingsFileTest, DecodedFileIsNotRewrittenUntilTheFirstSave) {
     const auto reread = Settings::decode(config.read(config.settingsPath()));
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->size, 11);
-    EXPECT_EQ(reread->hotkeys.size(), 17u);  // merged defaults reach the file with the save
+    EXPECT_EQ(reread->hotkeys.size(), keyed);  // merged defaults reach the file with the save
     EXPECT_FALSE(QFileInfo::exists(config.settingsPath() + ".bad"));
 }
 

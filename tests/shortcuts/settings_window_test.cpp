@@ -20,6 +20,9 @@
 namespace sv {
 namespace {
 
+// Every action of the table has a default key.
+const std::size_t keyed = Settings::defaultHotkeys().size();
+
 std::vector<Action> someActions() {
     return {{"pen", "Pen", {}}, {"undo", "Undo", {}}, {"redo", "Redo", {}}};
 }
@@ -134,7 +137,7 @@ protected:
 };
 
 TEST_F(SettingsWindowFlow, OpeningUnregistersClosingRegistersAgain) {
-    EXPECT_EQ(hotkeys->active.size(), 17u);
+    EXPECT_EQ(hotkeys->active.size(), keyed);
     controller->openSettings();
     ASSERT_TRUE(controller->settingsWindow());
     EXPECT_TRUE(hotkeys->active.empty());
@@ -149,7 +152,7 @@ TEST_F(SettingsWindowFlow, OpeningUnregistersClosingRegistersAgain) {
     controller->settingsWindow()->close();  // the window's own close button
     QApplication::processEvents();
     EXPECT_EQ(controller->settingsWindow(), nullptr);
-    EXPECT_EQ(hotkeys->active.size(), 17u);
+    EXPECT_EQ(hotkeys->active.size(), keyed);
 }
 
 // At twice the font resolution a 1080-pixel screen is 540 points tall, and an 800 by 600 one
