@@ -5,6 +5,7 @@
 // pixels a user would see.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <xcb/randr.h>
 
 #include <QImage>
 #include <QJsonObject>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 #include "e2e_fixture.h"
+#include "process.h"
 
 namespace sv::e2e {
 namespace {
@@ -340,6 +342,72 @@ TEST_P(PenTest, PenInProximityKeepsAFingerFromDrawing) {
     }
 }
 
+// A hand that holds the pen rests on the screen and slides along while the pen draws: the pen's
+// line has no spikes towards the palm and the palm leaves no ink. Each case with a program of
+// its own, with no pen about at first.
+TEST_P(PenTest, PalmMovingWhileThePenDrawsLeavesTheLineAlone) {
+    struct Case {
+        const char* name;
+        bool palmFirst;  // the palm lands before the pen comes near, else after
+    };
+    const std::vector<Case> cases{{"palm lands before the pen comes", true},
+                                  {"palm lands once the pen is near", false}};
+    constexpr int left = 400, right = 1400, y = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(relaunch());
+        const std::vector<Pt> line = path({left, y}, {right, y});
+        // Below and right of the pen, sliding ~100 px along with it.
+        const auto palmAt = [&](std::size_t i) {
+            const int shift = static_cast<int>(100 * i / (line.size() - 1));
+            return Pt{1000 + shift, 800 + shift / 4};
+        };
+        if (c.palmFirst) {
+            touchscreen().begin(1, palmAt(0));
+            touchscreen().sync();
+        }
+        pen().enter(line.front());
+        pen().sync();
+        if (!c.palmFirst) {
+            touchscreen().begin(1, palmAt(0));
+            touchscreen().sync();
+        }
+        pen().press(line.front(), 0.8);
+        pen().sync();
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            // Each move of the palm between two of the pen's, as the server gets them.
+            touchscreen().update(1, palmAt(i));
+            touchscreen().sync();
+            pen().move(line[i], 0.8);
+            pen().sync();
+        }
+        pen().release(line.back());
+        pen().sync();
+        touchscreen().end(1, palmAt(line.size() - 1));
+        touchscreen().sync();
+        pen().leave(line.back());
+        pen().sync();
+        x().moveTo(rest);
+        ASSERT_TRUE(inkEventually(path({left + 30, y}, {right - 30, y}, 50), 0));
+
+        // Ink only along the pen's path: a stroke of the default size, with room for its round
+        // ends.
+        std::vector<Rect> skip = chrome();
+        skip.push_back({left - 20, y - 20, right - left + 41, 41});
+        const auto skipped = [&](int px, int py) {
+            return std::any_of(skip.begin(), skip.end(), [&](const Rect& r) {
+                return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
+            });
+        };
+        const Misfits m = screenMisfits([&](int px, int py, std::uint32_t pixel) {
+            return looksLikeDesktop(pixel) || skipped(px, py);
+        });
+        if (m.count) saveScreen(std::string("palm-") + (c.palmFirst ? "first" : "after"));
+        EXPECT_EQ(m.count, 0) << "ink away from the pen's line (a spike or the palm's); the first:"
+                              << m.first;
+    }
+}
+
 // Each case with a program of its own: after the pen, fingers would not draw for a second.
 TEST_P(PenTest, TapOnAToolbarButtonChoosesThatTool) {
     struct Case {
@@ -470,6 +538,115 @@ TEST_P(PenTest, InCursorModeEveryDeviceReachesTheWindowBelow) {
         c.tap(at);
         EXPECT_TRUE(x().waitForEvent(pressed)) << "the window did not get the tap";
         EXPECT_FALSE(inkNow({at}, 3)) << "the tap in cursor mode left ink";
+    }
+}
+
+// The screen split into two RandR monitors side by side, each with an overlay of its own, for
+// as long as it lives; the left takes the screen's output, so that the two are the only ones.
+class TwoMonitors {
+public:
+    static constexpr Rect left{0, 0, 960, 1080}, right{960, 0, 960, 1080};
+
+    explicit TwoMonitors(XSession& session) : session_(session) {
+        xrandr({"--setmonitor", "*L", geometry(left), output()});
+        xrandr({"--setmonitor", "R", geometry(right), "none"});
+    }
+    ~TwoMonitors() {
+        xrandr({"--delmonitor", "R"});
+        xrandr({"--delmonitor", "L"});
+    }
+    TwoMonitors(const TwoMonitors&) = delete;
+    TwoMonitors& operator=(const TwoMonitors&) = delete;
+
+    std::vector<Monitor> wanted() const { return {{"L", left, true}, {"R", right}}; }
+
+private:
+    static std::string geometry(const Rect& r) {
+        // Millimetres at 96 dots per inch, as xrandr wants them too.
+        const auto mm = [](int px) { return std::to_string(px * 254 / 960); };
+        return std::to_string(r.w) + "/" + mm(r.w) + "x" + std::to_string(r.h) + "/" + mm(r.h) +
+               "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
+    }
+    // The name of the output that shows the screen (the dummy driver's).
+    std::string output() {
+        xcb_connection_t* c = session_.x().connection();
+        std::unique_ptr<xcb_randr_get_screen_resources_current_reply_t, decltype(&std::free)> r(
+            xcb_randr_get_screen_resources_current_reply(
+                c, xcb_randr_get_screen_resources_current(c, session_.x().root()), nullptr),
+            &std::free);
+        if (!r) return "none";
+        const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(r.get());
+        for (int i = 0; i < xcb_randr_get_screen_resources_current_outputs_length(r.get()); ++i) {
+            std::unique_ptr<xcb_randr_get_output_info_reply_t, decltype(&std::free)> info(
+                xcb_randr_get_output_info_reply(
+                    c, xcb_randr_get_output_info(c, outputs[i], r->config_timestamp), nullptr),
+                &std::free);
+            if (!info || info->crtc == XCB_NONE) continue;
+            return std::string(
+                reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+                static_cast<std::size_t>(xcb_randr_get_output_info_name_length(info.get())));
+        }
+        return "none";
+    }
+    void xrandr(std::vector<std::string> args) {
+        args.insert(args.begin(), "xrandr");
+        runCommand(args, session_.env());
+    }
+    XSession& session_;
+};
+
+// A pen's drag from one monitor onto the other stays with the overlay where it began, as the
+// mouse's does, and ends there when the tip lifts: Clear takes all of it, and the next stroke on
+// the first monitor starts where it starts, not at a stroke left hanging there, nor on the other
+// overlay. Several times, as it did not go wrong every time.
+TEST_P(PenTest, PenStrokeAcrossTwoMonitorsEndsWhereItBegan) {
+    const TwoMonitors monitors(session());
+    ASSERT_TRUE(eventually([&] { return session().monitors().size() == 2; }))
+        << "the screen did not split into two monitors";
+    ASSERT_NO_FATAL_FAILURE(launch({TwoMonitors::left, TwoMonitors::right}));
+    const auto onlyNear = [&](const std::vector<Pt>& points, int radius) {
+        std::vector<Rect> skip = chrome();
+        for (const Pt& p : points)
+            skip.push_back({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1});
+        const Misfits m = screenMisfits([&](int px, int py, std::uint32_t pixel) {
+            return looksLikeDesktop(pixel) ||
+                   std::any_of(skip.begin(), skip.end(), [&](const Rect& r) {
+                       return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
+                   });
+        });
+        return m;
+    };
+    const auto line = [](Pt a, Pt b) {
+        std::vector<std::pair<Pt, double>> points;
+        for (const Pt& p : path(a, b))
+            points.push_back({p, 0.8});
+        return points;
+    };
+    // With a pen alone the pointer stays where the pen left it: a drag ends over the second
+    // monitor, and the next lands on the first without hovering there.
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE("drag " + std::to_string(run + 1));
+        const int y = 250 + 150 * run;
+        pen().quickStroke(line({600, y}, {1300, y}));
+        EXPECT_TRUE(inkEventually(path({630, y}, {930, y}, 30), 0))
+            << "no ink where the drag began";
+
+        // The next stroke on the first monitor alone.
+        const Pt from{300, y + 60}, to{700, y + 60};
+        pen().quickStroke(line(from, to));
+        EXPECT_TRUE(inkEventually(path({330, y + 60}, {670, y + 60}, 50), 0))
+            << "the next stroke drew nothing";
+        std::vector<Pt> both = path({600, y}, {1300, y}, 5);
+        for (const Pt& p : path(from, to, 5))
+            both.push_back(p);
+        const Misfits stray = onlyNear(both, 20);
+        if (stray.count) saveScreen("across-monitors-" + std::to_string(run + 1));
+        EXPECT_EQ(stray.count, 0) << "ink away from the strokes; the first:" << stray.first;
+
+        shortcut(XK_c);
+        const Misfits cleared = onlyNear({}, 0);
+        if (cleared.count) saveScreen("across-monitors-cleared-" + std::to_string(run + 1));
+        ASSERT_EQ(cleared.count, 0) << "ink after Clear; the first:" << cleared.first;
     }
 }
 

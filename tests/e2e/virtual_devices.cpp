@@ -219,6 +219,16 @@ void VirtualPen::stroke(const std::vector<std::pair<Pt, double>>& points) {
     d_->sync();
 }
 
+void VirtualPen::quickStroke(const std::vector<std::pair<Pt, double>>& points) {
+    d_->proximity(true, at(points.front().first, 0));
+    d_->button(1, true, at(points.front().first, points.front().second));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        move(points[i].first, points[i].second);
+    release(points.back().first);
+    leave(points.back().first);
+    d_->sync();
+}
+
 // ---- touchscreen ----
 
 InputTestDevice::Axes VirtualTouchscreen::at(Pt p) const {

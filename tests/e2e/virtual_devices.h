@@ -67,6 +67,9 @@ public:
     // returns once the server has sent it all.
     void stroke(const std::vector<std::pair<Pt, double>>& points);
     void tap(Pt p) { stroke({{p, 1.0}}); }
+    // As stroke(), but the pen comes near and touches down in one go, without hovering first:
+    // a quick hand's stroke, whose press is the first the server hears of the pen's new place.
+    void quickStroke(const std::vector<std::pair<Pt, double>>& points);
     void sync() { d_->sync(); }
 
 private:

@@ -54,7 +54,10 @@ xcb_connection_t* InputConnection::open() {
     // The core event that a pen's event kept back waits for comes at once or not at all.
     unpairedWait_.setSingleShot(true);
     unpairedWait_.setInterval(5);
-    QObject::connect(&unpairedWait_, &QTimer::timeout, this, [this] { take(); });
+    QObject::connect(&unpairedWait_, &QTimer::timeout, this, [this] {
+        unpairedWaited_ = true;
+        take();
+    });
     return in_;
 }
 
@@ -70,7 +73,6 @@ void InputConnection::read(std::optional<std::uint32_t> settleBefore) {
     if (!in_) return;
     readSome_ = false;
     std::vector<PointerEvent> batch = std::exchange(unpaired_, {});
-    const std::size_t carried = batch.size();
     bool devicesChanged = false;
     while (xcb_generic_event_t* e = xcb_poll_for_event(in_)) {
         PointerEvent p;
@@ -82,17 +84,22 @@ void InputConnection::read(std::optional<std::uint32_t> settleBefore) {
         std::free(e);
         readSome_ = true;
     }
-    const bool fresh = batch.size() > carried;
+    const bool waited = std::exchange(unpairedWaited_, false);
     unpaired_ = mergeCoreDuplicates(batch);
     if (!unpaired_.empty()) {
-        // Nothing came since they were kept, so no core event is on its way for them; and
-        // before what the other connection brought later, they go as they are.
-        if (!fresh || (settleBefore && !serverTimeBefore(*settleBefore, unpaired_.front().time))) {
+        // Once they have waited and nothing brought the core event, none is on its way; and
+        // before what the other connection brought later, they go as they are. A look that
+        // finds nothing new is no reason: Qt's events make many in a row, and without its core
+        // event a pen's says where the pointer was, which may be another window.
+        if (waited || (settleBefore && serverTimeBefore(unpaired_.front().time, *settleBefore))) {
             batch.insert(batch.end(), unpaired_.begin(), unpaired_.end());
             unpaired_.clear();
+            unpairedWait_.stop();
         } else if (!unpairedWait_.isActive()) {
             unpairedWait_.start();
         }
+    } else {
+        unpairedWait_.stop();
     }
     for (const PointerEvent& p : batch)
         inbox_.add(p);

@@ -92,8 +92,9 @@ private:
     // Pens' events kept back from the last read for their core events, and how long they wait.
     std::vector<PointerEvent> unpaired_;
     QTimer unpairedWait_;
-    InputInbox inbox_;       // read, not handed out yet
-    bool readSome_ = false;  // whether the last look found events
+    bool unpairedWaited_ = false;  // the wait ran out
+    InputInbox inbox_;             // read, not handed out yet
+    bool readSome_ = false;        // whether the last look found events
     bool takeQueued_ = false;
     xcb_window_t marker_ = XCB_NONE;
     xcb_atom_t markerAtom_ = XCB_NONE;

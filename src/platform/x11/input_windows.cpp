@@ -233,8 +233,8 @@ void InputWindows::penNear(bool near) {
     }
 }
 
-// A pen's or a finger's event goes to the receiver of the window it came to: the server keeps a
-// pen's gesture and a finger's touch on the window where they began.
+// A pen's or a finger's event goes to the receiver of the window whose gesture it is: a finger's
+// to the window it came to, a pen's to the window it touched.
 void InputWindows::routeDevice(const PointerEvent& e) {
     using Kind = PointerEvent::Kind;
     const bool touch = e.source == PointerEvent::Source::touch;
@@ -246,7 +246,20 @@ void InputWindows::routeDevice(const PointerEvent& e) {
         penDown_ = e.tipHeld;
         if (e.kind == Kind::motion) router_.penMoved(e.pixel(), e.time);
     }
-    const InputWindow* k = byWindow(e.window);
+    // The server keeps a finger's touch on the window where it began; a pen's events go by
+    // where the pen is (see PointerRouter::routePen).
+    std::uint32_t window = e.window;
+    if (!touch) {
+        std::vector<RoutedWindow> windows;
+        windows.reserve(windows_.size());
+        for (const auto& [covered, w] : windows_)
+            windows.push_back({w.window, QRect(w.origin, w.size)});
+        const std::optional<PenDelivery> d = router_.routePen(e, windows);
+        if (!d) return;
+        if (d->endOn != 0) endPenStroke(d->endOn, e);
+        window = d->window;
+    }
+    const InputWindow* k = byWindow(window);
     QWidget* target = k ? k->target.data() : nullptr;
     QWidget* receiver = k ? k->receiver.data() : nullptr;
     if (!target || !receiver || !target->windowHandle()) return;
@@ -288,6 +301,19 @@ void InputWindows::routeDevice(const PointerEvent& e) {
     }
     QTabletEvent event(type, qtDevice(e), local, global, e.pressure, 0, 0, 0, 0, 0,
                        modifiersOf(e.modifiers), button, buttons);
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+// The tip lifts, for the receiver of `window`, where the pen's last move said it was.
+void InputWindows::endPenStroke(std::uint32_t window, const PointerEvent& e) {
+    const InputWindow* k = byWindow(window);
+    QWidget* target = k ? k->target.data() : nullptr;
+    QWidget* receiver = k ? k->receiver.data() : nullptr;
+    if (!target || !receiver || !target->windowHandle()) return;
+    const QPointF inWindow = (penAt_ - QPointF(k->origin)) / target->devicePixelRatioF();
+    const QPointF local = receiver == target ? inWindow : receiver->mapFrom(target, inWindow);
+    QTabletEvent event(QEvent::TabletRelease, qtDevice(e), local, target->mapToGlobal(inWindow), 0,
+                       0, 0, 0, 0, 0, modifiersOf(e.modifiers), Qt::LeftButton, Qt::NoButton);
     QCoreApplication::sendEvent(receiver, &event);
 }
 

@@ -91,6 +91,7 @@ private:
     void deliverWaiting();
     void route(const PointerEvent& e);
     void routeDevice(const PointerEvent& e);
+    void endPenStroke(std::uint32_t window, const PointerEvent& e);
     // The pen came near or went: every receiver hears of it (fingers do not draw meanwhile).
     void penNear(bool near);
     const QPointingDevice* qtDevice(const PointerEvent& e);

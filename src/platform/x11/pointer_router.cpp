@@ -109,14 +109,49 @@ std::optional<MouseDelivery> PointerRouter::route(const PointerEvent& e,
                          e.modifiers};
 }
 
+std::optional<PenDelivery> PointerRouter::routePen(const PointerEvent& e,
+                                                   const std::vector<RoutedWindow>& windows) {
+    using Kind = PointerEvent::Kind;
+    if (e.kind == Kind::enter || e.kind == Kind::leave) return std::nullopt;
+    Qt::MouseButtons after = buttonsHeld(e);
+    if (e.kind == Kind::press) after |= buttonOf(e.button);
+    if (e.kind == Kind::release) after &= ~Qt::MouseButtons(buttonOf(e.button));
+    PenDelivery d;
+    // Nothing held before the event, though a gesture is under way: its release went to
+    // another client (a grab took the pen), and the canvas that began it ends it now.
+    if (penHeld_ != 0 && !buttonsHeld(e) && e.kind != Kind::release) {
+        if (find(windows, penHeld_)) d.endOn = penHeld_;
+        penHeld_ = 0;
+    }
+    if (penHeld_ != 0) {
+        d.window = penHeld_;
+    } else {
+        const RoutedWindow* k = find(windows, e.window);
+        const RoutedWindow* under = nullptr;
+        for (const RoutedWindow& w : windows)
+            if (!under && w.area.contains(e.pixel())) under = &w;
+        if (!under) under = k;
+        if (!under) {
+            if (d.endOn == 0) return std::nullopt;
+            return d;  // only the end
+        }
+        d.window = under->window;
+        if (e.kind == Kind::press && after) penHeld_ = d.window;
+    }
+    if (!after) penHeld_ = 0;
+    return d;
+}
+
 void PointerRouter::forget(std::uint32_t window) {
     if (gesture_ && gesture_->window == window) gesture_.reset();
     if (held_ == window) held_ = 0;
+    if (penHeld_ == window) penHeld_ = 0;
 }
 
 void PointerRouter::forgetAll() {
     gesture_.reset();
     held_ = 0;
+    penHeld_ = 0;
 }
 
 }  // namespace sv

@@ -35,6 +35,13 @@ struct MouseDelivery {
     std::uint16_t modifiers = 0;  // core modifier mask
 };
 
+// Where a pen's event goes: to `window`, after a release of the tip at the event's place for
+// `endOn`, when not 0 (the canvas there began a stroke whose release went elsewhere).
+struct PenDelivery {
+    std::uint32_t window = 0;
+    std::uint32_t endOn = 0;
+};
+
 // Where the pointer events of input windows go, as the server's own grab would send them: the
 // input window under the pointer takes a press, and the rest of the gesture goes where the press
 // went. A press reported away from where the pointer was (see PointerTrail) goes, with its
@@ -48,6 +55,14 @@ public:
     // first that covers a point taking it.
     std::optional<MouseDelivery> route(const PointerEvent& e,
                                        const std::vector<RoutedWindow>& windows);
+
+    // Where a pen's event goes, by the same rule as the mouse's: the input window under the pen
+    // takes a press, and the rest of the gesture goes where the press went, up to the release
+    // that lifts the last button. The server sends a pen's own events to the window under where
+    // the pointer was before them, which for a pen that lands without hovering first (or after
+    // a finger moved the pointer) is another input window than the one the pen touches.
+    std::optional<PenDelivery> routePen(const PointerEvent& e,
+                                        const std::vector<RoutedWindow>& windows);
 
     // A pen moved the pointer, as its own event tells (the core event that the move also made
     // goes with the pen's): the trail follows it, so that a press of the mouse that comes next
@@ -65,6 +80,7 @@ private:
     PointerTrail& trail_;
     std::optional<MovedGesture> gesture_;  // a gesture under way whose press was moved
     std::uint32_t held_ = 0;
+    std::uint32_t penHeld_ = 0;  // the input window of a pen's gesture under way, or 0
 };
 
 // The buttons an event says were held before it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 #include "platform/x11/xcb_util.h"
@@ -198,32 +199,48 @@ bool xiDevicesChanged(const xcb_generic_event_t* e) {
 std::vector<PointerEvent> mergeCoreDuplicates(std::vector<PointerEvent>& batch) {
     using Source = PointerEvent::Source;
     using Kind = PointerEvent::Kind;
-    // A finger's press and release name no button.
-    const auto twins = [](const PointerEvent& device, const PointerEvent& core) {
-        return core.source == Source::mouse && core.time == device.time &&
-               core.kind == device.kind &&
-               (core.kind == Kind::motion || device.source == Source::touch ||
-                core.button == device.button);
+    // The server's clock may tick between the two, when the pen crossed into another window
+    // and crossings come between them.
+    const auto pensTwin = [](const PointerEvent& pen, const PointerEvent& core) {
+        return core.source == Source::mouse && core.time - pen.time <= 1 && core.kind == pen.kind &&
+               (core.kind == Kind::motion || core.button == pen.button);
+    };
+    // A finger's core events are made up where the finger is. A finger moving in the same
+    // millisecond as the pen must not take the pen's (a palm resting beside it would pull the
+    // stroke to itself), so a finger's twin lies where the finger does; its press and release
+    // name no button.
+    const auto fingersOwn = [](const PointerEvent& finger, const PointerEvent& core) {
+        return core.source == Source::mouse && core.time == finger.time &&
+               std::abs(core.root.x() - finger.root.x()) <= 1 &&
+               std::abs(core.root.y() - finger.root.y()) <= 1;
     };
     std::vector<bool> drop(batch.size(), false);
+    // Core events that are a finger's, though not its twins: the move that brings the pointer
+    // to where a touch begins. They stay, but no pen takes them.
+    std::vector<bool> fingers(batch.size(), false);
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        const PointerEvent& d = batch[k];
+        if (d.source != Source::touch) continue;
+        bool twinFound = false;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (drop[i] || !fingersOwn(d, batch[i])) continue;
+            fingers[i] = true;
+            if (!twinFound && batch[i].kind == d.kind) {
+                drop[i] = true;
+                twinFound = true;
+            }
+        }
+    }
     std::size_t keepFrom = batch.size();
     for (std::size_t k = 0; k < batch.size(); ++k) {
         PointerEvent& d = batch[k];
-        if (d.source == Source::mouse) continue;
-        if (d.source == Source::touch) {
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                if (drop[i] || !twins(d, batch[i])) continue;
-                drop[i] = true;
-                break;
-            }
-            continue;
-        }
+        if (d.source == Source::mouse || d.source == Source::touch) continue;
         // A pen's core event comes right after its own, before the next event of a device:
         // within a millisecond a pen may send many, and one of them without a core event (it
         // moved less than a pixel) must not take the next one's.
         std::size_t i = k + 1;
         while (i < batch.size() && batch[i].source == Source::mouse &&
-               (drop[i] || !twins(d, batch[i])))
+               (drop[i] || fingers[i] || !pensTwin(d, batch[i])))
             ++i;
         if (i < batch.size() && batch[i].source == Source::mouse) {
             drop[i] = true;

@@ -79,11 +79,12 @@ std::optional<PointerEvent> readXiEvent(const xcb_generic_event_t* e, std::uint8
 bool xiDevicesChanged(const xcb_generic_event_t* e);
 
 // Drops from `batch` the core pointer events that stand for a pen's or a finger's event read
-// with it through XInput2 (the same time, kind and button): the server sends both, the core one
-// through the pointer the device moves, right after a pen's own. A pen's event takes the core
-// event's position. A read can end between the two: a pen's event at the end of the batch that
-// found no core event is taken out of it and returned, with what follows it, to go before the
-// next read's events.
+// with it through XInput2: the server sends both, the core one through the pointer the device
+// moves. A pen's core event has its time, kind and button and comes right after its own, whose
+// position it lends it; a finger's has its time and kind and lies where the finger is, and no
+// pen takes a core event that lies where a finger of the same time is. A read can end between the
+// two: a pen's event at the end of the batch that found no core event is taken out of it and
+// returned, with what follows it, to go before the next read's events.
 std::vector<PointerEvent> mergeCoreDuplicates(std::vector<PointerEvent>& batch);
 
 // Requests on a connection:

@@ -185,5 +185,78 @@ TEST(PointerRouter, AWindowThatGoesEndsTheGestureOnIt) {
     EXPECT_EQ(router.held(), 0u);
 }
 
+// A pen's events, as the server sends them: to the window under where the pointer was before
+// them, which need not be the one the pen touches. Each step's window is the input window the
+// server named; `to` where it goes, 0 for nowhere, and `endOn` the window told first that the
+// tip lifted.
+struct PenStep {
+    Kind kind;
+    std::uint32_t window;
+    QPoint root;
+    bool tipHeld;  // before the event
+    std::uint32_t to;
+    std::uint32_t endOn = 0;
+};
+
+struct PenCase {
+    std::string name;
+    std::vector<PenStep> steps;
+};
+
+void PrintTo(const PenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PenRouting : public ::testing::TestWithParam<PenCase> {};
+
+TEST_P(PenRouting, AStrokeStaysWithTheWindowThePenTouched) {
+    PointerTrail trail;
+    PointerRouter router(trail);
+    std::uint32_t time = 100;
+    for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const PenStep& s = GetParam().steps[i];
+        PointerEvent e;
+        e.source = PointerEvent::Source::pen;
+        e.kind = s.kind;
+        e.window = s.window;
+        e.root = s.root;
+        e.button = s.kind == Kind::motion ? 0 : 1;
+        e.leftHeld = s.tipHeld;
+        e.time = ++time;
+        const std::optional<PenDelivery> got = router.routePen(e, windows);
+        EXPECT_EQ(got ? got->window : 0u, s.to) << "step " << i;
+        EXPECT_EQ(got ? got->endOn : 0u, s.endOn) << "step " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PointerRouter, PenRouting,
+    ::testing::Values(
+        PenCase{"ADragAcrossTheEdgeStaysWithThePressedWindow",
+                {{Kind::press, 1, {50, 50}, false, 1},
+                 {Kind::motion, 1, {150, 50}, true, 1},
+                 {Kind::release, 1, {160, 50}, true, 1},
+                 {Kind::motion, 1, {160, 50}, false, 2}}},
+        // The stroke before ended over window 2, and the pen lands on 1 without hovering.
+        PenCase{"APressGoesWhereThePenIsNotWhereThePointerWas",
+                {{Kind::press, 2, {30, 50}, false, 1},
+                 {Kind::motion, 2, {40, 50}, true, 1},
+                 {Kind::motion, 2, {150, 50}, true, 1},
+                 {Kind::release, 2, {160, 50}, true, 1}}},
+        PenCase{"AReleaseNamedForAnotherWindowEndsTheStrokeWhereItBegan",
+                {{Kind::press, 1, {50, 50}, false, 1},
+                 {Kind::motion, 2, {150, 50}, true, 1},
+                 {Kind::release, 2, {150, 50}, true, 1}}},
+        // A grab took the pen before its release: its next event ends the stroke first.
+        PenCase{"AReleaseNeverSeenEndsTheStrokeOnTheNextEvent",
+                {{Kind::press, 1, {50, 50}, false, 1},
+                 {Kind::motion, 1, {150, 50}, false, 2, 1},
+                 {Kind::press, 2, {150, 50}, false, 2}}},
+        PenCase{"HoverGoesToTheWindowUnderThePen",
+                {{Kind::motion, 1, {150, 50}, false, 2}, {Kind::motion, 2, {50, 50}, false, 1}}},
+        PenCase{"OutsideEveryWindowItGoesToTheOneNamed",
+                {{Kind::motion, 2, {250, 50}, false, 2}, {Kind::enter, 2, {250, 50}, false, 0}}}),
+    [](const ::testing::TestParamInfo<PenCase>& p) { return p.param.name; });
+
 }  // namespace
 }  // namespace sv

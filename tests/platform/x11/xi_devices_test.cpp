@@ -77,7 +77,7 @@ TEST(XiDevices, CoreDuplicatesOfPenAndTouchEventsGo) {
          {S::pen}},
         {"mouse alone", {event(S::mouse, K::press, 10, {1, 1}, 1)}, {{1, 1}}, {S::mouse}},
         {"another time is the mouse's",
-         {event(S::pen, K::motion, 10, {300, 500}), event(S::mouse, K::motion, 11, {340, 500})},
+         {event(S::pen, K::motion, 10, {300, 500}), event(S::mouse, K::motion, 12, {340, 500})},
          {{300, 500}, {340, 500}},
          {S::pen, S::mouse}},
         {"another kind is the mouse's",
@@ -117,6 +117,37 @@ TEST(XiDevices, CoreDuplicatesOfPenAndTouchEventsGo) {
          {event(S::touch, K::press, 10, {50, 60}), event(S::mouse, K::press, 10, {51, 61}, 1)},
          {{50, 60}},
          {S::touch}},
+        // A palm moves the pointer in the same millisecond as the pen, whose own events then say
+        // the pointer was where the palm is; the finger's own core move is not sent to a window
+        // that takes touches.
+        {"a finger takes no pen's core move",
+         {event(S::touch, K::motion, 10, {1001.5, 800.5}),
+          event(S::pen, K::motion, 10, {1001.5, 800.5}), event(S::mouse, K::motion, 10, {410, 400}),
+          event(S::touch, K::motion, 10, {1002.5, 800.5}),
+          event(S::pen, K::motion, 10, {1002.5, 800.5}),
+          event(S::mouse, K::motion, 10, {420, 400})},
+         {{1001.5, 800.5}, {410, 400}, {1002.5, 800.5}, {420, 400}},
+         {S::touch, S::pen, S::touch, S::pen}},
+        // A pen that lands on another window than the one the pointer was over: the crossings
+        // come between, and the clock ticked.
+        {"a press pairs with its core press a millisecond later",
+         {event(S::pen, K::press, 10, {1300.5, 400.5}, 1),
+          event(S::mouse, K::leave, 10, {300, 460}), event(S::mouse, K::enter, 10, {300, 460}),
+          event(S::mouse, K::press, 11, {300, 460}, 1)},
+         {{300, 460}, {300, 460}, {300, 460}},
+         {S::pen, S::mouse, S::mouse}},
+        {"a finger's core move where it is goes",
+         {event(S::touch, K::motion, 10, {1001.5, 800.5}),
+          event(S::mouse, K::motion, 10, {1001, 800})},
+         {{1001.5, 800.5}},
+         {S::touch}},
+        // The core move that brings the pointer to where a touch begins stays the pointer's,
+        // and a pen's move that the pointer did not follow does not take it.
+        {"the move to a touch's start is no pen's",
+         {event(S::pen, K::motion, 10, {400.5, 400.5}), event(S::mouse, K::motion, 10, {1000, 800}),
+          event(S::touch, K::press, 10, {1000.5, 800.5})},
+         {{400.5, 400.5}, {1000, 800}, {1000.5, 800.5}},
+         {S::pen, S::mouse, S::touch}},
     };
     for (Case& c : cases) {
         const std::vector<PointerEvent> back = mergeCoreDuplicates(c.batch);
