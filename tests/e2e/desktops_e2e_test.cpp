@@ -68,8 +68,16 @@ constexpr int penWidth = 8, highlighterWidth = 20;
 // A tip's window keeps this much room around its bubble for the bubble's shadow.
 constexpr int tipShadowRoom = 8;
 
+// Appended piece by piece: GCC 12 at -O3 takes "(" + a temporary for an overlapping copy
+// (-Wrestrict).
 std::string at(int px, int py, std::uint32_t pixel) {
-    return "(" + std::to_string(px) + "," + std::to_string(py) + ")=" + toString(Color::of(pixel));
+    std::string out = "(";
+    out += std::to_string(px);
+    out += ',';
+    out += std::to_string(py);
+    out += ")=";
+    out += toString(Color::of(pixel));
+    return out;
 }
 
 // Stops picom when the case ends, however it ends: the next case finds the desktop as started.
@@ -556,7 +564,7 @@ protected:
                     const auto tolerance = wanted(px, py);
                     if (tolerance && !Color::of(image.at(px, py)).near(desktop(), *tolerance) &&
                         wrong.size() < 300)
-                        wrong += " " + at(px, py, image.at(px, py));
+                        (wrong += ' ') += at(px, py, image.at(px, py));
                 }
             }
             return wrong.empty();
@@ -789,7 +797,7 @@ void DesktopTest::onlyTheInkShowsAndTheToolbarsCornersShowTheDesktop() {
         for (int py = corner.y; py < corner.y + 3; ++py) {
             for (int px = corner.x; px < corner.x + 3; ++px) {
                 if (square.at(px, py) != XSession::desktopColor)
-                    wrong += " " + at(px, py, square.at(px, py));
+                    (wrong += ' ') += at(px, py, square.at(px, py));
             }
         }
     }

@@ -19,7 +19,7 @@ inline Settings longSaverSettings() {
     Settings s;
     s.palette.clear();
     for (int i = 0; i < 6000; ++i)
-        s.palette.push_back("#" + std::to_string(100000 + i));
+        s.palette.push_back(std::string(1, '#').append(std::to_string(100000 + i)));
     s.color = "#0A84FF";
     s.size = 24;
     s.dockSide = "Float";
