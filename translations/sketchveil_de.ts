@@ -79,6 +79,10 @@
         <source>Quit Sketchveil</source>
         <translation>Sketchveil beenden</translation>
     </message>
+    <message>
+        <source>Laser pointer (fades)</source>
+        <translation>Laserpointer (verblasst)</translation>
+    </message>
 </context>
 <context>
     <name>sv::BindingsOffer</name>
@@ -518,6 +522,11 @@ Die Standard-Tastenkürzel stehen in sketchveil(1).
         <source>settings file %1: the unusable file is kept as %2</source>
         <extracomment>Standard error: %1 is the settings file&apos;s path, %2 the path of the copy.</extracomment>
         <translation>Einstellungsdatei %1: die unbrauchbare Datei ist als %2 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>&quot;laserFadeSeconds&quot; %1 is not between %2 and %3; using %4</source>
+        <extracomment>&quot;laserFadeSeconds&quot; is the setting&apos;s name: keep it. %1 to %4 are seconds.</extracomment>
+        <translation>&quot;laserFadeSeconds&quot; %1 liegt nicht zwischen %2 und %3; verwende %4</translation>
     </message>
 </context>
 <context>

@@ -79,6 +79,10 @@
         <source>Quit Sketchveil</source>
         <translation>Quitter Sketchveil</translation>
     </message>
+    <message>
+        <source>Laser pointer (fades)</source>
+        <translation>Pointeur laser (s’estompe)</translation>
+    </message>
 </context>
 <context>
     <name>sv::BindingsOffer</name>
@@ -518,6 +522,11 @@ Les raccourcis par défaut sont listés dans sketchveil(1).
         <source>settings file %1: the unusable file is kept as %2</source>
         <extracomment>Standard error: %1 is the settings file&apos;s path, %2 the path of the copy.</extracomment>
         <translation>fichier de paramètres %1&#xa0;: le fichier inutilisable est conservé sous %2</translation>
+    </message>
+    <message>
+        <source>&quot;laserFadeSeconds&quot; %1 is not between %2 and %3; using %4</source>
+        <extracomment>&quot;laserFadeSeconds&quot; is the setting&apos;s name: keep it. %1 to %4 are seconds.</extracomment>
+        <translation>&quot;laserFadeSeconds&quot; %1 n’est pas entre %2 et %3 ; utilisation de %4</translation>
     </message>
 </context>
 <context>

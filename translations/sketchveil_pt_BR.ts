@@ -79,6 +79,10 @@
         <source>Quit Sketchveil</source>
         <translation>Sair do Sketchveil</translation>
     </message>
+    <message>
+        <source>Laser pointer (fades)</source>
+        <translation>Ponteiro laser (esmaece)</translation>
+    </message>
 </context>
 <context>
     <name>sv::BindingsOffer</name>
@@ -516,6 +520,11 @@ Os atalhos padrão estão listados em sketchveil(1).
         <source>settings file %1: the unusable file is kept as %2</source>
         <extracomment>Standard error: %1 is the settings file&apos;s path, %2 the path of the copy.</extracomment>
         <translation>arquivo de configurações %1: o arquivo inutilizável foi guardado como %2</translation>
+    </message>
+    <message>
+        <source>&quot;laserFadeSeconds&quot; %1 is not between %2 and %3; using %4</source>
+        <extracomment>&quot;laserFadeSeconds&quot; is the setting&apos;s name: keep it. %1 to %4 are seconds.</extracomment>
+        <translation>&quot;laserFadeSeconds&quot; %1 não está entre %2 e %3; usando %4</translation>
     </message>
 </context>
 <context>

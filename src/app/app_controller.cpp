@@ -218,7 +218,7 @@ void AppController::showInk() {
 }
 
 void AppController::push() {
-    overlays_.apply({tool_, color_, size_, draw_});
+    overlays_.apply({tool_, color_, size_, draw_, settings_.laserFadeSeconds});
     shortcuts_.setDrawing(draw_ && overlays_.inkVisible());
     model_->setTool(tool_);
     model_->setDraw(draw_);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <chrono>
 
 #include "canvas/canvas_view.h"
 #include "canvas/overlay_window.h"
@@ -167,6 +168,8 @@ void OverlaySet::apply(const Pen& pen) {
         c->setTool(pen.tool);
         c->setColor(pen.color);
         c->setPenSize(pen.size);
+        c->setLaserDelay(std::chrono::duration_cast<FrameClock::Duration>(
+            std::chrono::duration<double>(pen.laserFadeSeconds)));
         o->setClickThrough(!pen.draw);
         c->refreshCursor();
     }

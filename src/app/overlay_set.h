@@ -28,6 +28,8 @@ public:
         Rgb color;
         double size = defaultPenSize;
         bool draw = true;
+        // Seconds from the end of the last laser stroke to its fade.
+        double laserFadeSeconds = 1.5;
     };
     // The program's other windows, stacked above the overlays; null when not there.
     struct Chrome {

@@ -187,6 +187,7 @@ void CanvasView::cancelTouch(int id) {
         }
     }
     markDirty(liveBounds(g));
+    if (g.laser) laserEnded();
     interacted();
 }
 

@@ -22,6 +22,13 @@ constexpr double lightestShare = 0.25;
 
 }  // namespace
 
+// The width a live stroke's ink reaches: a laser stroke's halo is wider than the stroke.
+double CanvasView::inkWidth(const Gesture& g) {
+    return g.laser ? laserHaloWidth(g.live->style.width) : g.live->style.width;
+}
+
+namespace {}  // namespace
+
 CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -119,7 +126,7 @@ void CanvasView::interacted() {
 
 QRectF CanvasView::liveBounds(const Gesture& g) {
     if (!g.live || g.live->points.empty()) return {};
-    return inkBounds(boundsOf(g.live->points), g.live->style.width);
+    return inkBounds(boundsOf(g.live->points), inkWidth(g));
 }
 
 void CanvasView::press(Gesture& g, Point p, double pressure) {
@@ -127,6 +134,7 @@ void CanvasView::press(Gesture& g, Point p, double pressure) {
     g.erasedThisDrag = false;
     const QRectF before = liveBounds(g);
     const Tool tool = toolOf(g);
+    g.laser = tool == Tool::laser;
     if (isErasing(tool)) {
         erase(g, p);
     } else if (isShape(tool)) {
@@ -136,7 +144,14 @@ void CanvasView::press(Gesture& g, Point p, double pressure) {
         const StrokeStyle style{color_, strokeWidth(), tool == Tool::highlighter, true};
         g.live = LiveStroke{{p}, style, {}};
         // Pressure sets the width of pen strokes only: the highlighter and shapes keep one.
-        if (g.pressure && tool == Tool::pen) g.live->widths.push_back(pressureWidth(pressure));
+        const bool pressureWidths = tool == Tool::pen || tool == Tool::laser;
+        if (g.pressure && pressureWidths) g.live->widths.push_back(pressureWidth(pressure));
+    }
+    if (g.laser) {
+        // The whole burst is back at full strength and waits for this stroke to end.
+        if (laserBurst_.opacity(pacer_.now()) < 1) markDirty(laserArea_);
+        laserBurst_.strokeStarted();
+        pacer_.setAlarm(std::nullopt, {});
     }
     markDirty(before.united(liveBounds(g)));
 }
@@ -161,10 +176,22 @@ void CanvasView::drag(Gesture& g, Point p, double pressure) {
     }
     // The smoothed path changes only between the last three points.
     const std::size_t from = pts.size() >= 3 ? pts.size() - 3 : 0;
-    markDirty(inkBounds(boundsOf(std::span(pts).subspan(from)), g.live->style.width));
+    markDirty(inkBounds(boundsOf(std::span(pts).subspan(from)), inkWidth(g)));
 }
 
 void CanvasView::release(Gesture& g, Point p) {
+    if (g.laser) {
+        // Into the burst, never the ink: no history step.
+        const QRectF bounds = liveBounds(g);
+        g.laser = false;
+        if (g.live) laserStrokes_.push_back(std::move(*g.live));
+        g.live.reset();
+        laserArea_ = laserArea_.united(bounds);
+        markDirty(bounds);
+        laserEnded();
+        interacted();
+        return;
+    }
     const Tool tool = toolOf(g);
     if (isErasing(tool)) {
         if (g.erasedThisDrag) record();
@@ -200,6 +227,38 @@ void CanvasView::erase(Gesture& g, Point p) {
     g.erasedThisDrag = true;
 }
 
+void CanvasView::setLaserDelay(FrameClock::Duration delay) {
+    if (delay == laserBurst_.delay()) return;
+    laserBurst_.setDelay(delay);
+    if (!laserStrokes_.empty()) laserTick();
+}
+
+void CanvasView::laserEnded() {
+    laserBurst_.strokeEnded(pacer_.now());
+    laserTick();
+}
+
+void CanvasView::laserTick() {
+    const auto next = [this](FrameClock::Duration when) {
+        pacer_.setAlarm(when, [this] { laserTick(); });
+    };
+    const auto fadeStart = laserBurst_.fadeStart();
+    if (!fadeStart) return;  // a laser stroke is being drawn
+    const FrameClock::Duration now = pacer_.now();
+    if (!laserBurst_.shown(now)) {
+        // Gone: one last paint of its area, and nothing waits any more.
+        markDirty(laserArea_);
+        laserStrokes_.clear();
+        laserArea_ = {};
+        pacer_.setAlarm(std::nullopt, {});
+        return;
+    }
+    if (now < *fadeStart) return next(*fadeStart);
+    // Fading: its area, and only that, is painted at every frame until it is gone.
+    markDirty(laserArea_);
+    next(std::min(now + frameInterval(), *laserBurst_.goneAt()));
+}
+
 // ---- rendering -------------------------------------------------------------------------------
 
 void CanvasView::resizeEvent(QResizeEvent* event) {
@@ -216,14 +275,12 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) {
         p.drawImage(r, layer, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
-    if (liveCount() > 0) {
+    if (liveCount() > 0 || !laserStrokes_.empty()) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setRenderHint(QPainter::Antialiasing);
         // Each drag repaints a small area; only the pieces of a live stroke near it are drawn.
         const QRectF area(event->rect());
-        forEachLive([&](const LiveStroke& l) {
-            renderStroke(p, l, ink_.look(), endsWhereItStarts(l.points) ? nullptr : &area);
-        });
+        paintStrokesOver(p, &area);
     }
     if (!hole_.isEmpty() && event->region().intersects(hole_)) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -233,8 +290,32 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     ShapedWindows::afterPaint(this, event->region());
 }
 
+void CanvasView::paintStrokesOver(QPainter& p, const QRectF* area) const {
+    const auto near = [area](const LiveStroke& l) {
+        return area && !endsWhereItStarts(l.points) ? area : nullptr;
+    };
+    if (const double opacity = laserOpacity(); opacity > 0 && !laserStrokes_.empty()) {
+        p.save();
+        p.setOpacity(opacity);
+        for (const LiveStroke& l : laserStrokes_)
+            renderLaserStroke(p, l, ink_.look(), near(l));
+        p.restore();
+    }
+    forEachLive([&](const LiveStroke& l, bool laser) {
+        if (laser) {
+            renderLaserStroke(p, l, ink_.look(), near(l));
+        } else {
+            renderStroke(p, l, ink_.look(), near(l));
+        }
+    });
+}
+
 void CanvasView::setLook(InkLook look) {
     ink().setLook(look);
+    // Pixels that either show or not cannot fade: the burst goes at once when the wait ends.
+    laserBurst_.setFade(look == InkLook::opaque ? FrameClock::Duration::zero()
+                                                : LaserBurst::defaultFade);
+    if (!laserStrokes_.empty()) laserTick();
 }
 
 void CanvasView::setHole(const QRect& area) {
@@ -248,7 +329,7 @@ void CanvasView::renderAll(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     for (const Stroke& s : ink_.strokes())
         renderStroke(p, s, ink_.look());
-    forEachLive([&](const LiveStroke& l) { renderStroke(p, l, ink_.look()); });
+    paintStrokesOver(p, nullptr);
     p.restore();
 }
 

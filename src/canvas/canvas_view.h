@@ -19,6 +19,7 @@
 #include "canvas/tool_cursor.h"
 #include "ink/color.h"
 #include "ink/history.h"
+#include "ink/laser_burst.h"
 #include "ink/stroke.h"
 #include "ink/tool.h"
 
@@ -84,6 +85,16 @@ public:
     bool penNear() const { return palm_.penNear(); }
     const History<Stroke>& history() const { return history_; }
 
+    // The laser pen's strokes that are still shown, the one being drawn not among them. They are
+    // no part of the ink: no history step, and nothing erases, undoes or clears them; they fade
+    // by themselves (see LaserBurst), or go at once without a compositing manager (the opaque
+    // look).
+    const std::vector<StrokeParts>& laserStrokes() const { return laserStrokes_; }
+    // How strongly they show now, 0 to 1.
+    double laserOpacity() const { return laserBurst_.opacity(pacer_.now()); }
+    // The wait from the end of the last laser stroke to the start of the fade.
+    void setLaserDelay(FrameClock::Duration delay);
+
     // Appends a stroke and records the list.
     void inject(const Stroke& stroke);
     void undo();
@@ -143,6 +154,8 @@ private:
         bool eraserEnd = false;
         // Pen strokes take the width from the pressure of each event.
         bool pressure = false;
+        // The stroke is the laser pen's.
+        bool laser = false;
     };
 
     void touchEvent(QTouchEvent* event);
@@ -156,6 +169,10 @@ private:
     void drag(Gesture& g, Point p, double pressure = 1);
     void release(Gesture& g, Point p);
     void erase(Gesture& g, Point p);
+    // A laser stroke ended (kept or dropped).
+    void laserEnded();
+    // Sets the alarm for the burst's next step, or at its end drops it.
+    void laserTick();
 
     // The layer, told first the canvas's size and pixel ratio: the ratio changes with the
     // screen, and no event says so.
@@ -163,14 +180,17 @@ private:
     void record();
     void interacted();
     static QRectF liveBounds(const Gesture& g);
+    static double inkWidth(const Gesture& g);
     // The strokes in progress, in the order they are drawn: the mouse's or pen's, then the
     // fingers'.
     template <class F>
     void forEachLive(F f) const {
-        if (mouse_.live) f(*mouse_.live);
+        if (mouse_.live) f(*mouse_.live, mouse_.laser);
         for (const auto& [id, g] : touches_)
-            if (g.live) f(*g.live);
+            if (g.live) f(*g.live, g.laser);
     }
+    // Draws the live strokes and the laser burst; with an `area`, only what reaches it.
+    void paintStrokesOver(QPainter& p, const QRectF* area) const;
     // Asks for `area` to be painted at the next frame.
     void markDirty(const QRegion& area) { pacer_.mark(area); }
     void markDirty(const QRectF& area) { markDirty(QRegion(area.toAlignedRect())); }
@@ -185,6 +205,9 @@ private:
     bool tabletDown_ = false;         // the press was a pen's
     std::map<int, Gesture> touches_;  // by touch point id
     PalmRejection palm_;
+    LaserBurst laserBurst_;
+    std::vector<StrokeParts> laserStrokes_;
+    QRectF laserArea_;  // where the burst's strokes paint
 
     QRect hole_;
 

@@ -32,15 +32,28 @@ public:
     // at the next frame.
     void mark(const QRegion& area);
 
+    // The clock's time.
+    FrameClock::Duration now() const { return clock_->now(); }
+    // Runs `callback` once when the clock reaches `when` (at once if it has), before a frame
+    // due then; replaces the one waiting. None, or an empty callback, for no alarm. It shares
+    // the clock's one callback with the frames.
+    void setAlarm(std::optional<FrameClock::Duration> when, std::function<void()> callback);
+
 private:
     void frame();
+    // Runs what is due on the clock: the alarm, then the frame.
+    void wake();
+    // Has the clock wake the pacer for the earlier of the frame and the alarm.
+    void arm();
 
     QWidget& widget_;
     std::function<bool()> keepGoingByDefault_;
     std::unique_ptr<FrameClock> clock_;
     std::function<bool()> beforeFrame_;
-    QRegion unpainted_;  // marked since the last paint
-    bool frameWaiting_ = false;
+    QRegion unpainted_;                             // marked since the last paint
+    std::optional<FrameClock::Duration> frameDue_;  // when the next frame is painted
+    std::optional<FrameClock::Duration> alarmDue_;
+    std::function<void()> alarm_;
     std::optional<FrameClock::Duration> lastFrame_;
 };
 

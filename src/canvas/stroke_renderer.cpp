@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <vector>
 
 #include "ink/outline.h"
 
@@ -155,6 +156,29 @@ void renderStroke(QPainter& painter, std::span<const Point> pts, std::span<const
 QRectF inkBounds(const Rect& b, double width) {
     const double grow = width / 2 + 2;
     return QRectF(b.x - grow, b.y - grow, b.width + 2 * grow, b.height + 2 * grow);
+}
+
+double laserHaloWidth(double width) {
+    return width * 2 + 4;
+}
+
+void renderLaserStroke(QPainter& painter, const StrokeParts& s, InkLook look, const QRectF* area) {
+    constexpr double haloAlpha = 0.35;
+    constexpr double coreWhite = 0.55;  // the share of white in the core's colour
+    StrokeStyle halo = s.style;
+    halo.highlighter = false;
+    halo.width = laserHaloWidth(s.style.width);
+    // Without blending a translucent halo would not show at all: there it is the plain colour.
+    if (look == InkLook::translucent) halo.color.alpha *= haloAlpha;
+    std::vector<double> haloWidths(s.widths.size());
+    std::transform(s.widths.begin(), s.widths.end(), haloWidths.begin(), laserHaloWidth);
+    renderStroke(painter, s.points, haloWidths, halo, look, area);
+    StrokeStyle core = s.style;
+    core.highlighter = false;
+    const auto bright = [](double c) { return c + (1 - c) * coreWhite; };
+    core.color = {bright(s.style.color.red), bright(s.style.color.green),
+                  bright(s.style.color.blue), s.style.color.alpha};
+    renderStroke(painter, s.points, s.widths, core, look, area);
 }
 
 }  // namespace sv

@@ -55,6 +55,12 @@ inline void renderStroke(QPainter& painter, const Stroke& s, InkLook look,
     renderStroke(painter, s.points(), s.widths(), s.style(), look, area);
 }
 
+// The laser pen's glow: a wider halo of the colour, translucent where ink is, under a core of the
+// colour brightened towards white. One extra pass over the stroke.
+double laserHaloWidth(double width);
+void renderLaserStroke(QPainter& painter, const StrokeParts& s, InkLook look,
+                       const QRectF* area = nullptr);
+
 // The opaque highlighter's brush: one device pixel row of `color` in every `stripePeriod`,
 // anchored at the painter's origin.
 inline constexpr int stripePeriod = 3;

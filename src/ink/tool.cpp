@@ -3,8 +3,8 @@
 namespace sv {
 
 namespace {
-constexpr std::array<std::string_view, 8> names{"pen",  "highlighter", "eraser", "rubout",
-                                                "line", "box",         "oval",   "arrow"};
+constexpr std::array<std::string_view, 9> names{"pen", "highlighter", "eraser", "rubout", "line",
+                                                "box", "oval",        "arrow",  "laser"};
 }
 
 std::string_view rawValue(Tool tool) {

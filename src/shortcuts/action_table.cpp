@@ -25,6 +25,7 @@ constexpr auto actions = std::to_array<ActionSpec>({
     {"box", QT_TRANSLATE_NOOP("sv::Actions", "Box"), "Ctrl+Shift+6", Tool::box, "rectangle", true},
     {"oval", QT_TRANSLATE_NOOP("sv::Actions", "Oval"), "Ctrl+Shift+7", Tool::oval, "oval", true},
     {"arrow", QT_TRANSLATE_NOOP("sv::Actions", "Arrow"), "Ctrl+Shift+8", Tool::arrow, "arrow.up.right", true},
+    {"laser", QT_TRANSLATE_NOOP("sv::Actions", "Laser pointer (fades)"), "Ctrl+Shift+9", Tool::laser, "laser", true},
     {"undo", QT_TRANSLATE_NOOP("sv::Actions", "Undo"), "Ctrl+Shift+Z", {}, {}, false},
     {"redo", QT_TRANSLATE_NOOP("sv::Actions", "Redo"), "Ctrl+Shift+Y", {}, {}, false},
     {"clear", QT_TRANSLATE_NOOP("sv::Actions", "Clear all"), "Ctrl+Shift+C", {}, {}, false},

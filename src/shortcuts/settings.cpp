@@ -45,6 +45,7 @@ Settings Settings::merged(const Settings& base, const Settings& ours, const Sett
     take(out.collapsed, base.collapsed, ours.collapsed);
     take(out.floatX, base.floatX, ours.floatX);
     take(out.floatY, base.floatY, ours.floatY);
+    take(out.laserFadeSeconds, base.laserFadeSeconds, ours.laserFadeSeconds);
     take(out.desktopBindingsOffered, base.desktopBindingsOffered, ours.desktopBindingsOffered);
     for (const auto& [id, keys] : ours.hotkeys) {
         const auto was = base.hotkeys.find(id);

@@ -30,6 +30,8 @@ struct Settings {
     // The desktop's own key bindings were offered at a start (in a Wayland session whose
     // shortcuts are X key grabs): they are not offered again unasked.
     bool desktopBindingsOffered = false;
+    // Seconds from the end of the last laser stroke to the start of its fade.
+    double laserFadeSeconds = 1.5;
 
     static const HotkeyMap& defaultHotkeys();
     static const std::vector<std::string>& defaultPalette();
@@ -44,11 +46,14 @@ struct Settings {
     static constexpr std::size_t maxTextLength = 256;
     // Identifiers that no action has are kept for a later version, up to this many.
     static constexpr std::size_t maxUnknownHotkeys = 64;
+    static constexpr double minLaserFadeSeconds = 0.2;
+    static constexpr double maxLaserFadeSeconds = 10;
 
     // The top level must be an object, else none. Each member is taken when it is usable; a
     // member of the wrong type keeps its default, a palette entry or shortcut of the wrong type
     // is left out, texts longer than maxTextLength are left out, the palette keeps its first
-    // maxPaletteEntries entries, and a size is brought to the nearest offered step. A colour
+    // maxPaletteEntries entries, a size is brought to the nearest offered step and the laser's
+    // fade delay to the nearest of its bounds. A colour
     // that is not hex text ("#FF3B30"), a dock side no toolbar has and a palette left with no
     // colour keep their defaults. Each such change adds one line to `problems` naming the
     // member. Null keeps the default; unknown

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 #include "shortcuts/settings.h"
@@ -327,6 +328,7 @@ std::optional<Settings> Settings::decode(const QByteArray& json,
     read.number("floatY", s.floatY);
     read.shortcuts("hotkeys", s.hotkeys);
     read.boolean("desktopBindingsOffered", s.desktopBindingsOffered);
+    read.number("laserFadeSeconds", s.laserFadeSeconds);
     // The pen only draws with the offered sizes: anything else draws nothing or floods the
     // screen.
     const double offered = sizes[nearestSizeStep(s.size)];
@@ -343,6 +345,22 @@ std::optional<Settings> Settings::decode(const QByteArray& json,
         }
         s.size = offered;
     }
+    const double fade = std::clamp(s.laserFadeSeconds, minLaserFadeSeconds, maxLaserFadeSeconds);
+    if (s.laserFadeSeconds != fade) {
+        if (problems) {
+            //: "laserFadeSeconds" is the setting's name: keep it. %1 to %4 are seconds.
+            problems->push_back(
+                translatedProblem(
+                    QT_TRANSLATE_NOOP("sv::SettingsFile",
+                                      "\"laserFadeSeconds\" %1 is not between %2 and %3; using %4"))
+                    .arg(QString::fromStdString(shortNumber(s.laserFadeSeconds)),
+                         QString::fromStdString(shortNumber(minLaserFadeSeconds)),
+                         QString::fromStdString(shortNumber(maxLaserFadeSeconds)),
+                         QString::fromStdString(shortNumber(fade)))
+                    .toStdString());
+        }
+        s.laserFadeSeconds = fade;
+    }
     // Identifiers from a newer default set join an older file; present entries are kept as
     // they are, so a cleared shortcut stays cleared.
     for (const auto& [id, text] : defaultHotkeys())
@@ -351,7 +369,8 @@ std::optional<Settings> Settings::decode(const QByteArray& json,
 }
 
 std::optional<QByteArray> Settings::encode() const {
-    if (!std::isfinite(size) || !std::isfinite(floatX) || !std::isfinite(floatY))
+    if (!std::isfinite(size) || !std::isfinite(floatX) || !std::isfinite(floatY) ||
+        !std::isfinite(laserFadeSeconds))
         return std::nullopt;
     QJsonArray paletteArray;
     for (const auto& c : palette)
@@ -370,6 +389,7 @@ std::optional<QByteArray> Settings::encode() const {
     o.insert("floatY", floatY);
     o.insert("hotkeys", keys);
     o.insert("desktopBindingsOffered", desktopBindingsOffered);
+    o.insert("laserFadeSeconds", laserFadeSeconds);
     QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Indented);
     // Qt's reader drops a raw U+FEFF even inside a string; written as an escape it survives.
     json.replace("\xEF\xBB\xBF", "\\ufeff");

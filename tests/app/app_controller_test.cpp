@@ -203,9 +203,9 @@ TEST_F(Controller, OnlyTheKeysThatBringDrawingBackStayTakenOutsideDrawing) {
             ids.insert(r.purpose.id);
         return ids;
     };
-    const std::set<std::string> alwaysLive{"pen",        "highlighter",  "eraser", "rubout",
-                                           "line",       "box",          "oval",   "arrow",
-                                           "toggleDraw", "toggleOverlay"};
+    const std::set<std::string> alwaysLive{"pen",   "highlighter", "eraser",       "rubout",
+                                           "line",  "box",         "oval",         "arrow",
+                                           "laser", "toggleDraw",  "toggleOverlay"};
     started();
     EXPECT_EQ(taken().size(), keyed);
     ASSERT_TRUE(controller->perform("cursor"));
@@ -241,7 +241,7 @@ TEST_F(Controller, FailuresAreListedInTableOrderAndSkipNoNumbers) {
               "Sketchveil: shortcut unavailable: Highlighter, Clear all");
     EXPECT_EQ(hotkeys->actionOf(2), "pen");
     EXPECT_EQ(hotkeys->actionOf(3), "eraser");
-    EXPECT_EQ(hotkeys->active.size(), 14u);
+    EXPECT_EQ(hotkeys->active.size(), 15u);
     for (const auto& [handle, r] : hotkeys->active)
         EXPECT_NE(r.purpose.id, "undo");
 }

@@ -106,9 +106,9 @@ TEST(CommandLine, ListActionsPrintsEachIdWithItsLabel) {
     const Outcome r = run({"--list-actions"}, work.path());
     EXPECT_EQ(r.status, 0);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 19) << r.out.toStdString();
+    ASSERT_EQ(lines.size(), 20) << r.out.toStdString();
     EXPECT_EQ(lines.first().simplified(), "cursor Cursor (click through)");
-    EXPECT_EQ(lines[15].simplified(), "toggleOverlay Show / hide ink");
+    EXPECT_EQ(lines[16].simplified(), "toggleOverlay Show / hide ink");
     EXPECT_EQ(lines.last().simplified(), "quit Quit Sketchveil");
     EXPECT_FALSE(r.configTouched);
 }
@@ -161,8 +161,8 @@ TEST(CommandLine, TextsFollowTheSessionLanguage) {
 
         const Outcome list = run({"--list-actions"}, work.path(), session);
         const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 19) << list.out.toStdString();
-        EXPECT_EQ(lines[9].simplified(), QString::fromUtf8(row.undoLine));
+        ASSERT_EQ(lines.size(), 20) << list.out.toStdString();
+        EXPECT_EQ(lines[10].simplified(), QString::fromUtf8(row.undoLine));
 
         QProcessEnvironment withDisplay = session;
         withDisplay.insert("DISPLAY", ":97");

@@ -16,6 +16,7 @@
 #include "canvas/frame_clock.h"
 #include "canvas/stroke_renderer.h"
 #include "diagnostics/sample_strokes.h"
+#include "ink/laser_burst.h"
 #include "support/mouse.h"
 
 namespace sv {
@@ -853,6 +854,116 @@ TEST(CanvasFrames, CommandsArePaintedAtTheNextFrame) {
         EXPECT_FALSE(samePixels(f.onScreen(), shown));
         EXPECT_TRUE(samePixels(f.onScreen(), expected));
     }
+}
+
+// Laser strokes are shown beside the ink, never in it: no history step, and undo, clear and the
+// erasers act on the ink as if they were not there.
+TEST_F(Canvas, LaserStrokesAreNoInkAndUndoTakesThePenStrokeBefore) {
+    mouse.press({10, 50});
+    mouse.move({100, 50});
+    mouse.release({100, 50});
+    view.setTool(Tool::laser);
+    mouse.press({10, 80});
+    mouse.move({100, 80});
+    EXPECT_TRUE(view.live());
+    mouse.release({100, 80});
+    EXPECT_EQ(view.strokes().size(), 1u);
+    EXPECT_EQ(view.history().undoStack().size(), 1u);
+    ASSERT_EQ(view.laserStrokes().size(), 1u);
+    EXPECT_EQ(view.laserStrokes()[0].points, (std::vector<Point>{{10, 80}, {100, 80}}));
+    EXPECT_EQ(view.laserStrokes()[0].style.width, view.penSize());
+    EXPECT_EQ(view.laserOpacity(), 1);
+
+    view.setTool(Tool::eraser);
+    mouse.press({50, 80});
+    mouse.release({50, 80});
+    EXPECT_EQ(view.laserStrokes().size(), 1u) << "the eraser went through it";
+    EXPECT_EQ(view.history().undoStack().size(), 1u);
+    view.undo();
+    EXPECT_TRUE(view.strokes().empty()) << "undo took the pen stroke";
+    view.redo();
+    view.clear();
+    EXPECT_TRUE(view.strokes().empty());
+    EXPECT_EQ(view.laserStrokes().size(), 1u);
+}
+
+// The burst shows fully through the wait, then fades with a paint of its area at every frame,
+// and when it is gone the window is as without it and nothing waits on the clock.
+TEST(CanvasLaser, FadesAfterTheDelayAndLeavesNothingRunning) {
+    FramedCanvas f;
+    f.view.setTool(Tool::laser);
+    f.view.setLaserDelay(1500ms);
+    f.mouse.press({100, 100});
+    f.mouse.move({200, 150});
+    f.settle();
+    f.clock.advance(f.frame);
+    f.mouse.release({200, 150});
+    const FrameClock::Duration released = f.clock.now();
+    f.clock.advance(f.frame);
+    EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+    const QImage shown = f.onScreen();
+    EXPECT_EQ(f.clock.due(), released + 1500ms) << "waits for the fade, and nothing before it";
+
+    f.clock.advance(released + 1500ms - f.clock.now());
+    EXPECT_EQ(f.view.laserOpacity(), 1);
+    const std::size_t paintsBefore = f.log.times.size();
+    f.clock.advance(250ms);
+    EXPECT_NEAR(f.view.laserOpacity(), 0.5, 0.01);
+    EXPECT_GE(f.log.times.size() - paintsBefore, 250ms / f.frame - 1) << "a paint each frame";
+    EXPECT_FALSE(samePixels(f.onScreen(), shown)) << "half faded";
+    EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+
+    f.clock.advance(260ms);
+    EXPECT_TRUE(f.view.laserStrokes().empty());
+    f.clock.advance(f.frame);
+    EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+    EXPECT_FALSE(f.clock.due()) << "something still runs after the burst is gone";
+    const std::size_t paints = f.log.times.size();
+    f.clock.advance(10s);
+    EXPECT_EQ(f.log.times.size(), paints);
+}
+
+// A stroke before the burst is gone, during the fade too, brings all of it back at full strength,
+// and the wait starts again when that stroke ends.
+TEST(CanvasLaser, AStrokeDuringTheFadeBringsTheBurstBack) {
+    FramedCanvas f;
+    f.view.setTool(Tool::laser);
+    f.mouse.press({100, 100});
+    f.mouse.move({200, 100});
+    f.mouse.release({200, 100});
+    f.clock.advance(LaserBurst::defaultDelay + 200ms);
+    EXPECT_LT(f.view.laserOpacity(), 1);
+    f.mouse.press({100, 200});
+    EXPECT_EQ(f.view.laserOpacity(), 1);
+    f.clock.advance(5s);
+    EXPECT_EQ(f.view.laserOpacity(), 1) << "no fade while a stroke is drawn";
+    f.mouse.move({200, 200});
+    f.mouse.release({200, 200});
+    EXPECT_EQ(f.view.laserStrokes().size(), 2u);
+    f.clock.advance(LaserBurst::defaultDelay + LaserBurst::defaultFade + f.frame);
+    EXPECT_TRUE(f.view.laserStrokes().empty());
+    EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+}
+
+// Without a compositing manager pixels show fully or not at all: the burst goes at the end of the
+// wait in one paint, without fading.
+TEST(CanvasLaser, ShapedCanvasDropsTheBurstAtTheDelayWithoutFading) {
+    FramedCanvas f;
+    f.view.setLook(InkLook::opaque);
+    f.view.setTool(Tool::laser);
+    f.mouse.press({100, 100});
+    f.mouse.move({200, 150});
+    f.mouse.release({200, 150});
+    const FrameClock::Duration released = f.clock.now();
+    f.clock.advance(LaserBurst::defaultDelay - 1ms);
+    EXPECT_EQ(f.view.laserStrokes().size(), 1u);
+    EXPECT_EQ(f.view.laserOpacity(), 1);
+    const std::size_t paints = f.log.times.size();
+    f.clock.advance(released + LaserBurst::defaultDelay - f.clock.now());
+    EXPECT_TRUE(f.view.laserStrokes().empty());
+    EXPECT_EQ(f.log.times.size(), paints + 1);
+    EXPECT_TRUE(samePixels(f.onScreen(), f.expected()));
+    EXPECT_FALSE(f.clock.due());
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST(Snapshot, WritesFourImagesIntoANewDirectory) {
     const QImage left(dir + "toolbar-left.png"), top(dir + "toolbar-top.png"),
         pill(dir + "toolbar-collapsed.png"), canvas(dir + "canvas.png");
     // Two pixels per point: the bar, its 18-point margin and 10 points of padding.
-    EXPECT_EQ(left.size(), QSize((104 + 36 + 20) * 2, (874 + 36 + 20) * 2));
-    EXPECT_EQ(top.size(), QSize((1624 + 36 + 20) * 2, (58 + 36 + 20) * 2));
+    EXPECT_EQ(left.size(), QSize((104 + 36 + 20) * 2, (918 + 36 + 20) * 2));
+    EXPECT_EQ(top.size(), QSize((1668 + 36 + 20) * 2, (58 + 36 + 20) * 2));
     EXPECT_EQ(pill.size(), QSize((82 + 20) * 2, (82 + 20) * 2));
     EXPECT_EQ(canvas.size(), QSize(640, 360));
 

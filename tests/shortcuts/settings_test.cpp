@@ -32,11 +32,11 @@ TEST(SettingsDecode, DefaultsAndMerge) {
     EXPECT_EQ(cleared->hotkeys.size(), keyed);
     EXPECT_EQ(cleared->hotkeys.at("undo"), "");
 
-    const auto extra = Settings::decode(R"({"hotkeys":{"pen":"Alt+P","laser":"Ctrl+L"}})");
+    const auto extra = Settings::decode(R"({"hotkeys":{"pen":"Alt+P","spotlight":"Ctrl+L"}})");
     ASSERT_TRUE(extra);
     EXPECT_EQ(extra->hotkeys.size(), keyed + 1);
     EXPECT_EQ(extra->hotkeys.at("pen"), "Alt+P");
-    EXPECT_EQ(extra->hotkeys.at("laser"), "Ctrl+L");
+    EXPECT_EQ(extra->hotkeys.at("spotlight"), "Ctrl+L");
     EXPECT_EQ(extra->hotkeys.at("undo"), "Ctrl+Shift+Z");
 
     EXPECT_EQ(Settings::decode(R"({"hotkeys":{}})")->hotkeys, Settings::defaultHotkeys());
@@ -143,6 +143,39 @@ TEST(SettingsDecode, SizeComesToTheNearestOfferedStep) {
     }
 }
 
+TEST(SettingsDecode, LaserFadeDelayComesToTheNearestBound) {
+    const struct {
+        const char* json;
+        double seconds;
+        const char* says;  // in the problem line; none for no problem
+    } cases[] = {
+        {"1.5", 1.5, nullptr},
+        {"0.2", 0.2, nullptr},
+        {"10", 10, nullptr},
+        {"3.25", 3.25, nullptr},
+        {"null", 1.5, nullptr},
+        {"0", 0.2, "\"laserFadeSeconds\" 0 is not between 0.2 and 10; using 0.2"},
+        {"-4", 0.2, "using 0.2"},
+        {"0.19", 0.2, "using 0.2"},
+        {"10.5", 10, "using 10"},
+        {"1e308", 10, "using 10"},
+        {"\"slow\"", 1.5, "laserFadeSeconds"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> problems;
+        const auto s =
+            Settings::decode(QByteArray(R"({"laserFadeSeconds":)") + c.json + "}", &problems);
+        ASSERT_TRUE(s) << c.json;
+        EXPECT_EQ(s->laserFadeSeconds, c.seconds) << c.json;
+        if (!c.says) {
+            EXPECT_TRUE(problems.empty()) << c.json;
+        } else {
+            ASSERT_EQ(problems.size(), 1u) << c.json;
+            EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+        }
+    }
+}
+
 // Values of the right type that the program cannot use: each is reported, naming the member,
 // and gives what the toolbar can work with.
 TEST(SettingsDecode, UnusableValuesOfTheRightTypeAreReportedAndReplaced) {
@@ -214,6 +247,7 @@ TEST(SettingsMerge, TheProgramsChangesOverTheFilesOwn) {
     ours.size = 11;
     ours.hotkeys["undo"] = "Alt+U";
     ours.desktopBindingsOffered = true;
+    ours.laserFadeSeconds = 4;
     Settings theirs = base;
     theirs.color = "#00FF00";
     theirs.palette = {"#000001"};
@@ -227,6 +261,7 @@ TEST(SettingsMerge, TheProgramsChangesOverTheFilesOwn) {
     EXPECT_EQ(merged.hotkeys.at("pen"), "Alt+P");
     EXPECT_EQ(merged.hotkeys.at("undo"), "Alt+U");
     EXPECT_TRUE(merged.desktopBindingsOffered);
+    EXPECT_EQ(merged.laserFadeSeconds, 4);
     EXPECT_EQ(Settings::merged(base, base, theirs), theirs);
 }
 
@@ -276,18 +311,23 @@ TEST(SettingsEncode, SortedPrettyAndRoundTrips) {
     s.collapsed = true;
     s.hotkeys["undo"] = "";
     s.desktopBindingsOffered = true;
+    s.laserFadeSeconds = 2.75;
     const auto bytes = s.encode();
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes->contains("\n    \"collapsed\": true"));
     const QJsonObject o = QJsonDocument::fromJson(*bytes).object();
-    EXPECT_EQ(o.keys(), (QStringList{"collapsed", "color", "desktopBindingsOffered", "dockSide",
-                                     "floatX", "floatY", "hotkeys", "palette", "size"}));
+    EXPECT_EQ(o.keys(),
+              (QStringList{"collapsed", "color", "desktopBindingsOffered", "dockSide", "floatX",
+                           "floatY", "hotkeys", "laserFadeSeconds", "palette", "size"}));
     // Keys appear in the bytes in sorted order, hotkeys too.
     EXPECT_LT(bytes->indexOf("\"arrow\""), bytes->indexOf("\"box\""));
     EXPECT_LT(bytes->indexOf("\"sizeUp\""), bytes->indexOf("\"toggleDraw\""));
     EXPECT_EQ(Settings::decode(*bytes), s);
 
     s.size = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(s.encode());
+    s.size = 16;
+    s.laserFadeSeconds = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(s.encode());
 }
 
@@ -330,7 +370,8 @@ TEST_F(SettingsFileTest, MissingFileIsWrittenWithTheDefaults) {
     EXPECT_EQ(file.path(), config.settingsPath());
     EXPECT_EQ(file.load(), Settings{});
     const QJsonObject o = QJsonDocument::fromJson(config.read(config.settingsPath())).object();
-    EXPECT_EQ(o.size(), 9);
+    EXPECT_EQ(o.size(), 10);
+    EXPECT_EQ(o.value("laserFadeSeconds"), QJsonValue(1.5));
     EXPECT_EQ(o.value("hotkeys").toObject().size(), qsizetype(keyed));
     EXPECT_EQ(o.value("dockSide").toString(), "Left");
     EXPECT_EQ(o.value("desktopBindingsOffered"), QJsonValue(false));

@@ -422,7 +422,7 @@ TEST_F(SettingsWindowFlow, SaveWritesTheDraftAndTheNewShortcutsWork) {
     EXPECT_EQ(controller->settingsWindow(), nullptr);
     EXPECT_EQ(onDisk().hotkeys.at("pen"), "Ctrl+Shift+K");
     EXPECT_EQ(onDisk().hotkeys.at("undo"), "");
-    EXPECT_EQ(hotkeys->active.size(), 16u);  // undo has no shortcut now
+    EXPECT_EQ(hotkeys->active.size(), 17u);  // undo has no shortcut now
 
     controller->selectTool(Tool::box);
     ASSERT_TRUE(hotkeys->press(*Hotkey::parse("Ctrl+Shift+K")));

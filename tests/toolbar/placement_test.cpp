@@ -154,9 +154,9 @@ TEST(PlacementScreen, HomeWhileItIsThereElseByTheFrame) {
 
 TEST(ToolbarLayoutTest, NaturalSizesWithTheDefaultPalette) {
     const auto vertical = ToolbarLayout::bar(false, 8);
-    EXPECT_EQ(vertical.natural, (Size{104, 874}));
+    EXPECT_EQ(vertical.natural, (Size{104, 918}));
     const auto horizontal = ToolbarLayout::bar(true, 8);
-    EXPECT_EQ(horizontal.natural, (Size{1624, 58}));
+    EXPECT_EQ(horizontal.natural, (Size{1668, 58}));
     EXPECT_EQ(vertical.items.size(), horizontal.items.size());
 }
 
