@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ink/tool.h"
 #include "sketchveil.h"
 #include "x_client.h"
 #include "x_session.h"
@@ -22,16 +23,20 @@ std::vector<Pt> path(Pt a, Pt b, int step = 10);
 // next, as a hand does; the program may follow a drag by where the pointer is now.
 void dragByHand(XClient& x, Pt from, Pt to, int step = 20);
 
-// The toolbar as a vertical bar at full size (how the program starts): a card of 104 x 874 in a
-// panel with a transparent margin of 18 on every side.
+// The toolbar as a vertical bar at full size (how the program starts): a card of 104 wide in a
+// panel with a transparent margin of 18 on every side. Its height grows by a row of 44 for every
+// two tools: 874 with four rows of tools.
 namespace toolbar {
 constexpr int margin = 18;
-constexpr int barWidth = 140, barHeight = 910;
+constexpr int toolRows = int(allTools.size() + 1) / 2;
+constexpr int barWidth = 140, barHeight = 734 + 44 * toolRows;
+// Docked at the top or bottom: 94 high, and a button of 44 wider for every tool (1660 with 8).
+constexpr int lyingBarWidth = 1308 + 44 * int(allTools.size()), lyingBarHeight = 94;
 // Control centres in card coordinates. Buttons are 44 square in two columns from (8, 6): the
 // cursor and tuck buttons, a grip 16 high, then pen, highlighter / eraser, rub out / line, box ...
 // The last three rows are undo / redo, clear / hide, settings / quit, 8 above the bottom.
 constexpr Pt cursor{30, 28}, tuck{74, 28}, grip{52, 58}, pen{30, 88}, box{74, 176},
-    settings{30, 844};
+    settings{30, barHeight - 2 * margin - 30};
 inline Rect cardOf(const Rect& panel) {
     return {panel.x + margin, panel.y + margin, panel.w - 2 * margin, panel.h - 2 * margin};
 }

@@ -25,7 +25,9 @@ namespace sv::e2e {
 namespace {
 
 // The toolbar's panel: the vertical bar docked left, or the tucked-away pill.
-constexpr int barWidth = 140, barHeight = 910, pillPanel = 82;
+using toolbar::barHeight;
+using toolbar::barWidth;
+constexpr int pillPanel = 82;
 // The connections the running program serves at once.
 constexpr int servedAtOnce = 16;
 

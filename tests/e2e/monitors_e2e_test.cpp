@@ -71,7 +71,8 @@ TEST_F(MonitorsTest, OverlaysFollowMonitorsAddedAndRemovedAndTheInkOnAStays) {
 }
 
 // A small monitor beside A, where the top of B would be: 1024 wide, so a horizontal bar at full
-// size (a card of 1624 in a panel of 1660) does not fit and must draw smaller.
+// size (a card of 1624 in a panel of 1660 with 8 tools, and wider with more) does not fit and must
+// draw smaller.
 constexpr Rect small{1920, 0, 1024, 500};
 
 TEST_F(MonitorsTest, HorizontalBarDrawsSmallerOnASmallMonitorItEndsUpOn) {
@@ -111,8 +112,10 @@ TEST_F(MonitorsTest, HorizontalBarDrawsSmallerOnASmallMonitorItEndsUpOn) {
         // On A it has room: full size.
         ASSERT_TRUE(eventually([&] {
             const auto bar = toolbar();
-            return bar && bar->geometry.w == 1660 && bar->geometry.h == 94;
-        })) << "the bar on A is not 1660 x 94";
+            return bar && bar->geometry.w == toolbar::lyingBarWidth &&
+                   bar->geometry.h == toolbar::lyingBarHeight;
+        })) << "the bar on A is not "
+            << toolbar::lyingBarWidth << " x " << toolbar::lyingBarHeight;
         ASSERT_NO_FATAL_FAILURE(move());
 
         Rect panel;
