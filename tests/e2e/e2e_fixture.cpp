@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "shortcuts/action_table.h"
+
 namespace sv::e2e {
 
 std::vector<Pt> path(Pt a, Pt b, int step) {
@@ -157,7 +159,8 @@ std::optional<xcb_window_t> SessionTest::settingsWindow() {
 
 ::testing::AssertionResult SessionTest::recorderFields(const Rect& client,
                                                        std::vector<Rect>& fields) {
-    constexpr std::size_t rows = 17;
+    // One for every action, as the window lists them.
+    const std::size_t rows = actionTable().size();
     const auto white = [](std::uint32_t p) { return Color::of(p).near({0xff, 0xff, 0xff}, 4); };
     const bool found = eventually([&] {
         const Image image = x().grab(client);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "e2e_fixture.h"
+#include "shortcuts/action_table.h"
 
 namespace sv::e2e {
 namespace {
@@ -259,7 +260,10 @@ TEST_F(TrayTest, ShortcutsWindowHoldsNoShortcutsAndSavesANewOne) {
     ASSERT_GE(client.h, 640);  // taller when its notes need it
     std::vector<Rect> fields;
     ASSERT_TRUE(recorderFields(client, fields));
-    const Rect penField = fields[1], redoField = fields[10];
+    const auto fieldOf = [&](std::string_view id) {
+        return fields[std::size_t(findAction(id) - actionTable().data())];
+    };
+    const Rect penField = fieldOf("pen"), redoField = fieldOf("redo");
 
     x().click(fieldPoint(penField));
     ASSERT_TRUE(eventually([&] { return x().inputFocus() != other.id(); }))
