@@ -287,6 +287,36 @@ TEST_F(InkTest, ShortcutHeldByAnotherClientIsRefusedAndTheOthersStillWork) {
     EXPECT_TRUE(program().running());
 }
 
+// The laser draws beside the ink: its stroke shows, fades by itself, and leaves the ink and its
+// history as they were, so that undo takes back the pen stroke drawn before it.
+TEST_F(InkTest, LaserStrokeFadesByItselfAndUndoTakesBackThePenStrokeBeforeIt) {
+    // A wait long enough to see the laser on a busy machine before its fade starts.
+    ASSERT_NO_FATAL_FAILURE(launch({}, QJsonObject{{"laserFadeSeconds", 3.0}}));
+    const std::vector<Pt> pen = path({300, 300}, {900, 300}, 100),
+                          laser = path({300, 600}, {900, 600}, 100);
+    x().drag(path({300, 300}, {900, 300}));
+    ASSERT_TRUE(inkEventually(pen, 0));
+
+    // Through the eraser: the laser's pointer is the pen's, so only this way does it show the
+    // switch.
+    ASSERT_TRUE(switchTool(XK_3));
+    ASSERT_TRUE(switchTool(XK_9));
+    x().drag(path({300, 600}, {900, 600}));
+    x().moveTo(rest);
+    // Its glow is lighter than the pen's red: anything but the desktop counts.
+    const auto laserShown = [&] {
+        return std::none_of(laser.begin(), laser.end(),
+                            [&](const Pt& p) { return looksLikeDesktop(x().pixel(p.x, p.y)); });
+    };
+    EXPECT_TRUE(eventually(laserShown)) << "the desktop shows along the laser stroke";
+    EXPECT_TRUE(eventually([&] { return static_cast<bool>(desktopNow(laser, 5)); }, 60s))
+        << "the laser stroke stays: " << desktopNow(laser, 5).message();
+    EXPECT_TRUE(inkNow(pen, 0)) << "the pen stroke went with the laser's";
+
+    x().ctrlShift(XK_z);
+    EXPECT_TRUE(desktopEventually(pen, 5)) << "undo left the pen stroke drawn before the laser";
+}
+
 // A lock key switched on for the life of the object.
 class LockOn {
 public:
