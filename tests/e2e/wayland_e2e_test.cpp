@@ -42,7 +42,7 @@ bool inside(const Rect& r, int px, int py) {
 }
 
 // The clear button: the last rows of the card are undo / redo, clear / hide, settings / quit.
-constexpr Pt clear{30, 800};
+constexpr Pt clear{toolbar::settings.x, toolbar::settings.y - 44};
 
 // A plain X window, to take the focus. Not every compositor frames X windows (wlroots' do not),
 // so unlike TestWindow it is not waited for in a frame.
