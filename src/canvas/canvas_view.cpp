@@ -27,7 +27,6 @@ double CanvasView::inkWidth(const Gesture& g) {
     return g.laser ? laserHaloWidth(g.live->style.width) : g.live->style.width;
 }
 
-
 CanvasView::CanvasView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
